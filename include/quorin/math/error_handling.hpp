@@ -1,0 +1,229 @@
+// The error model shared by every routine: the compile-time error policy, the report
+// operations that store errno and pick the returned value, the checked narrowing of a
+// double result, and the guard that hides floating-point exception flags.
+#pragma once
+
+#include <cerrno>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace quorin::math {
+
+namespace policies {
+
+// Only one action exists: store errno and return a defined value. Nothing is thrown.
+enum error_policy_type { report_errno = 1 };
+
+// Each parameter derives from a category tag so that policy<> can find it in any position.
+struct domain_error_category {};
+struct pole_error_category {};
+struct overflow_error_category {};
+struct evaluation_error_category {};
+struct rounding_error_category {};
+struct promote_float_category {};
+struct promote_double_category {};
+
+template <error_policy_type N>
+struct domain_error : domain_error_category, std::integral_constant<error_policy_type, N> {};
+template <error_policy_type N>
+struct pole_error : pole_error_category, std::integral_constant<error_policy_type, N> {};
+template <error_policy_type N>
+struct overflow_error : overflow_error_category, std::integral_constant<error_policy_type, N> {};
+template <error_policy_type N>
+struct evaluation_error : evaluation_error_category,
+                          std::integral_constant<error_policy_type, N> {};
+template <error_policy_type N>
+struct rounding_error : rounding_error_category, std::integral_constant<error_policy_type, N> {};
+template <bool B>
+struct promote_float : promote_float_category, std::bool_constant<B> {};
+template <bool B>
+struct promote_double : promote_double_category, std::bool_constant<B> {};
+
+// Placeholder for an unset parameter.
+struct default_policy {};
+
+namespace detail {
+template <class Category, class Default, class... Params>
+struct select_parameter {
+  using type = Default;
+};
+template <class Category, class Default, class First, class... Rest>
+struct select_parameter<Category, Default, First, Rest...> {
+  using type = std::conditional_t<std::is_base_of_v<Category, First>, First,
+                                  typename select_parameter<Category, Default, Rest...>::type>;
+};
+}  // namespace detail
+
+// A policy carries no data: it is a list of parameters read at compile time.
+template <class... Params>
+struct policy {
+  using domain_error_type =
+      typename detail::select_parameter<domain_error_category, domain_error<report_errno>,
+                                        Params...>::type;
+  using pole_error_type =
+      typename detail::select_parameter<pole_error_category, pole_error<report_errno>,
+                                        Params...>::type;
+  using overflow_error_type =
+      typename detail::select_parameter<overflow_error_category, overflow_error<report_errno>,
+                                        Params...>::type;
+  using evaluation_error_type =
+      typename detail::select_parameter<evaluation_error_category,
+                                        evaluation_error<report_errno>, Params...>::type;
+  using rounding_error_type =
+      typename detail::select_parameter<rounding_error_category, rounding_error<report_errno>,
+                                        Params...>::type;
+  using promote_float_type =
+      typename detail::select_parameter<promote_float_category, promote_float<true>,
+                                        Params...>::type;
+  using promote_double_type =
+      typename detail::select_parameter<promote_double_category, promote_double<true>,
+                                        Params...>::type;
+};
+
+}  // namespace policies
+
+// The entry points' policy: every error category stores errno; float arguments are promoted.
+using errno_policy =
+    policies::policy<policies::domain_error<policies::report_errno>,
+                     policies::pole_error<policies::report_errno>,
+                     policies::overflow_error<policies::report_errno>,
+                     policies::evaluation_error<policies::report_errno>,
+                     policies::rounding_error<policies::report_errno>>;
+
+// The same error handling, handed to routines that already work in double, so that nothing
+// is promoted a second time.
+using forwarding_errno_policy =
+    policies::policy<policies::domain_error<policies::report_errno>,
+                     policies::pole_error<policies::report_errno>,
+                     policies::overflow_error<policies::report_errno>,
+                     policies::evaluation_error<policies::report_errno>,
+                     policies::rounding_error<policies::report_errno>,
+                     policies::promote_float<false>, policies::promote_double<false>>;
+
+// The type a float argument is evaluated in under a policy.
+template <class T, class Policy>
+using evaluation_type =
+    std::conditional_t<std::is_same_v<T, float> && Policy::promote_float_type::value, double, T>;
+
+// Selects the set of approximations made for a significand of Bits bits.
+template <int Bits>
+struct precision_tag : std::integral_constant<int, Bits> {};
+using precision_53 = precision_tag<53>;
+using precision_64 = precision_tag<64>;
+
+namespace detail {
+template <class Category, class Policy>
+constexpr bool reports_errno() {
+  return Category::value == policies::report_errno;
+}
+}  // namespace detail
+
+// The report operations. The name pattern and message are accepted for the messages a
+// throwing policy would build; under report_errno nothing is formatted and both are ignored.
+
+template <class T, class Policy>
+inline T report_domain_error(const Policy&, const char* /*function*/ = nullptr,
+                             const char* /*message*/ = nullptr) noexcept {
+  static_assert(detail::reports_errno<typename Policy::domain_error_type, Policy>());
+  errno = EDOM;
+  return std::numeric_limits<T>::quiet_NaN();
+}
+
+// A pole is reported like a domain error: EDOM and the positive quiet NaN.
+template <class T, class Policy>
+inline T report_pole_error(const Policy&, const char* /*function*/ = nullptr,
+                           const char* /*message*/ = nullptr) noexcept {
+  static_assert(detail::reports_errno<typename Policy::pole_error_type, Policy>());
+  errno = EDOM;
+  return std::numeric_limits<T>::quiet_NaN();
+}
+
+// Returns +infinity; a routine whose true result is negative negates it.
+template <class T, class Policy>
+inline T report_overflow_error(const Policy&, const char* /*function*/ = nullptr,
+                               const char* /*message*/ = nullptr) noexcept {
+  static_assert(detail::reports_errno<typename Policy::overflow_error_type, Policy>());
+  errno = ERANGE;
+  return std::numeric_limits<T>::infinity();
+}
+
+// No routine raises this category; it is here so that the policy is complete.
+template <class T, class Policy>
+inline T report_evaluation_error(const Policy&, const char* /*function*/ = nullptr,
+                                 const char* /*message*/ = nullptr) noexcept {
+  static_assert(detail::reports_errno<typename Policy::evaluation_error_type, Policy>());
+  errno = EDOM;
+  return std::numeric_limits<T>::quiet_NaN();
+}
+
+// A value that cannot be rounded to R: the extreme of R on the side of value. A NaN is not
+// greater than zero and so gives the lowest value.
+template <class T, class R, class Policy>
+inline R report_rounding_error(T value, const Policy&, const char* /*function*/ = nullptr,
+                               const char* /*message*/ = nullptr) noexcept {
+  static_assert(detail::reports_errno<typename Policy::rounding_error_type, Policy>());
+  errno = ERANGE;
+  return value > 0 ? std::numeric_limits<R>::max() : std::numeric_limits<R>::lowest();
+}
+
+// Converts a computed double to the result type. The tests run in a fixed order and the
+// first that applies decides; only they store errno.
+template <class R>
+R narrow_result(double value) noexcept;
+
+template <>
+inline float narrow_result<float>(double value) noexcept {
+  constexpr double float_max = std::numeric_limits<float>::max();
+  constexpr double float_min = std::numeric_limits<float>::min();
+  if (std::fabs(value) > float_max) {
+    // Rounds in the current direction: +-FLT_MAX when value lies within half an ulp above.
+    errno = ERANGE;
+    return static_cast<float>(value);
+  }
+  const float narrowed = static_cast<float>(value);
+  if (value != 0 && narrowed == 0) {
+    errno = ERANGE;
+    return 0.0f;  // positive whatever the sign of value
+  }
+  if (std::fabs(value) < float_min && narrowed != 0) {
+    errno = ERANGE;
+    return narrowed;  // the subnormal, not flushed
+  }
+  return narrowed;
+}
+
+template <>
+inline double narrow_result<double>(double value) noexcept {
+  constexpr double double_max = std::numeric_limits<double>::max();
+  constexpr double double_min = std::numeric_limits<double>::min();
+  if (std::fabs(value) > double_max) {
+    errno = ERANGE;
+    return value;
+  }
+  // A non-zero double never narrows to zero, so only the denormal test remains.
+  if (value != 0 && std::fabs(value) < double_min) {
+    errno = ERANGE;
+    return value;
+  }
+  return value;
+}
+
+// Saves and clears the exception flags on entry and restores the saved ones on exit, so the
+// gamma functions leave the caller's flags exactly as they found them.
+class fp_exception_guard {
+ public:
+  fp_exception_guard() noexcept {
+    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+  ~fp_exception_guard() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+  fp_exception_guard(const fp_exception_guard&) = delete;
+  fp_exception_guard& operator=(const fp_exception_guard&) = delete;
+
+ private:
+  std::fexcept_t saved_;
+};
+
+}  // namespace quorin::math

@@ -1,0 +1,41 @@
+/* Single-precision C99 special, rounding, magnitude, stepping and classification
+ * functions. Errors are reported through errno only (EDOM or ERANGE) with a defined
+ * return value; nothing is thrown and nothing is allocated. Usable from C99 and C++. */
+#ifndef QUORIN_MATH_C99F_H
+#define QUORIN_MATH_C99F_H
+
+#if defined(QUORIN_MATH_BUILDING_LIBRARY)
+#define QUORIN_MATH_API __attribute__((visibility("default")))
+#else
+#define QUORIN_MATH_API
+#endif
+
+#if defined(__cplusplus)
+#define QUORIN_MATH_NOTHROW noexcept
+extern "C" {
+#else
+#define QUORIN_MATH_NOTHROW __attribute__((nothrow))
+#endif
+
+/* --- log1p and expm1 --- */
+/* ln(1 + x). EDOM and NaN for x < -1; ERANGE and -inf at x = -1. */
+QUORIN_MATH_API float quorin_log1pf(float x) QUORIN_MATH_NOTHROW;
+/* e^x - 1. ERANGE and +inf from x = 88.72283935546875 up; ERANGE for subnormal x. */
+QUORIN_MATH_API float quorin_expm1f(float x) QUORIN_MATH_NOTHROW;
+
+/* --- error function --- */
+
+/* --- gamma --- */
+
+/* --- inverse hyperbolic and cube root --- */
+
+/* --- rounding, sign and magnitude, stepping --- */
+
+#if defined(__cplusplus)
+} /* extern "C" */
+
+/* --- classification (C++ only) --- */
+
+#endif
+
+#endif /* QUORIN_MATH_C99F_H */

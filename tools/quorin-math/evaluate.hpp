@@ -1,0 +1,29 @@
+// One call of an exported function, with the errno and exception flags it left.
+#pragma once
+
+#include <string>
+
+#include "functions.hpp"
+
+namespace quorin_tool {
+
+struct outcome {
+  float value = 0;             // float results
+  long long integer = 0;       // lround, llround, fpclassify and the predicates
+  int error = 0;               // errno after the call, 0 if it stored nothing
+  int flags = 0;               // exception flags the call raised
+};
+
+// Calls f with errno cleared and every exception flag clear. y is read only by the
+// two-argument functions (as long double by nexttowardf).
+outcome evaluate(const function_entry& f, float x, long double y);
+
+bool returns_float(const function_entry& f);
+
+std::string errno_name(int error);
+std::string flag_names(int flags);
+
+// The result as the tool prints it: decimal, hex float and bits, or the integer.
+std::string describe_result(const function_entry& f, const outcome& o);
+
+}  // namespace quorin_tool

@@ -1,0 +1,115 @@
+#include "functions.hpp"
+
+#include "quorin_math_c99f.h"
+
+namespace quorin_tool {
+namespace {
+
+[[maybe_unused]] function_entry unary(std::string_view name, float (*f)(float),
+                                      std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_to_float;
+  e.unary = f;
+  e.demo_args = demo;
+  return e;
+}
+
+[[maybe_unused]] function_entry binary(std::string_view name, float (*f)(float, float),
+                                       std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_float_to_float;
+  e.binary = f;
+  e.demo_args = demo;
+  return e;
+}
+
+[[maybe_unused]] function_entry toward(std::string_view name, float (*f)(float, long double),
+                                       std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_long_double_to_float;
+  e.toward = f;
+  e.demo_args = demo;
+  return e;
+}
+
+[[maybe_unused]] function_entry to_long(std::string_view name, long (*f)(float),
+                                        std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_to_long;
+  e.to_long = f;
+  e.demo_args = demo;
+  return e;
+}
+
+[[maybe_unused]] function_entry to_long_long(std::string_view name, long long (*f)(float),
+                                             std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_to_long_long;
+  e.to_long_long = f;
+  e.demo_args = demo;
+  return e;
+}
+
+[[maybe_unused]] function_entry classification(std::string_view name, int (*f)(float),
+                                               std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_to_int;
+  e.to_int = f;
+  e.demo_args = demo;
+  e.cplusplus = true;
+  return e;
+}
+
+[[maybe_unused]] function_entry predicate(std::string_view name, bool (*f)(float),
+                                          std::string_view demo) {
+  function_entry e;
+  e.name = name;
+  e.sig = signature::float_to_bool;
+  e.to_bool = f;
+  e.demo_args = demo;
+  e.cplusplus = true;
+  return e;
+}
+
+}  // namespace
+
+const std::vector<function_entry>& all_functions() {
+  static const std::vector<function_entry> table = {
+      // log1p and expm1
+      unary("log1pf", quorin_log1pf, "0.5 -1 -1.5 nan"),
+      unary("expm1f", quorin_expm1f, "0.5 1e-20 88.72283935546875 -1000"),
+
+      // error function
+
+      // gamma
+
+      // inverse hyperbolic and cube root
+
+      // rounding, sign and magnitude
+
+      // stepping
+
+      // classification
+  };
+  return table;
+}
+
+const function_entry* find_function(std::string_view name) {
+  for (std::string_view prefix : {"quorin_", "quorin::math::tr1::"}) {
+    if (name.substr(0, prefix.size()) == prefix) {
+      name.remove_prefix(prefix.size());
+      break;
+    }
+  }
+  for (const function_entry& e : all_functions())
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+}  // namespace quorin_tool

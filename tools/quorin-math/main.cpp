@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accuracy/command.hpp"
 #include "arguments.hpp"
 #include "evaluate.hpp"
 #include "functions.hpp"
@@ -114,6 +115,7 @@ int demonstration() {
 int main(int argc, char** argv) {
   if (argc == 1) return demonstration();
   const std::string_view command = argv[1];
+  if (command == "accuracy") return quorin_accuracy::accuracy_command(argc - 2, argv + 2);
   if (command == "--help" || command == "-h") {
     print_usage();
     return 0;

@@ -1,0 +1,201 @@
+#include "functions.hpp"
+
+#include <cerrno>
+#include <cmath>
+
+#include "binary32.hpp"
+#include "quorin_math_c99f.h"
+
+// math.h declares lgammaf_r only under _DEFAULT_SOURCE, which g++ sets; the platform's
+// lgammaf would write the global signgam from many threads at once.
+extern "C" float lgammaf_r(float, int*);
+extern "C" double lgamma_r(double, int*);
+
+namespace quorin_accuracy {
+namespace {
+
+// Callers: errno cleared, one call, errno read back.
+template <float (*F)(float)>
+outcome unary(const input& in) {
+  errno = 0;
+  const float r = F(in.x);
+  return {bits_of(r), 0, errno};
+}
+
+template <float (*F)(float, float)>
+outcome binary(const input& in) {
+  errno = 0;
+  const float r = F(in.x, static_cast<float>(in.y));
+  return {bits_of(r), 0, errno};
+}
+
+template <float (*F)(float, long double)>
+outcome toward(const input& in) {
+  errno = 0;
+  const float r = F(in.x, in.y);
+  return {bits_of(r), 0, errno};
+}
+
+template <class R, R (*F)(float)>
+outcome integer(const input& in) {
+  errno = 0;
+  const long long r = F(in.x);
+  return {0, r, errno};
+}
+
+[[maybe_unused]] float platform_lgammaf(float x) {
+  int sign;
+  return lgammaf_r(x, &sign);
+}
+
+// Exact values through MPFR, in the wrapper's form.
+[[maybe_unused]] int exact_erf(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_erf(r, x, d);
+}
+[[maybe_unused]] int exact_erfc(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_erfc(r, x, d);
+}
+[[maybe_unused]] int exact_tgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_gamma(r, x, d);
+}
+[[maybe_unused]] int exact_lgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  int sign;
+  return mpfr_lgamma(r, &sign, x, d);
+}
+[[maybe_unused]] int exact_log1p(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_log1p(r, x, d);
+}
+[[maybe_unused]] int exact_expm1(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_expm1(r, x, d);
+}
+[[maybe_unused]] int exact_acosh(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_acosh(r, x, d);
+}
+[[maybe_unused]] int exact_asinh(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_asinh(r, x, d);
+}
+[[maybe_unused]] int exact_atanh(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_atanh(r, x, d);
+}
+[[maybe_unused]] int exact_cbrt(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return mpfr_cbrt(r, x, d);
+}
+[[maybe_unused]] int exact_hypot(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t d) {
+  return mpfr_hypot(r, x, y, d);
+}
+// Halfway cases away from zero, as C's round does.
+[[maybe_unused]] int exact_round(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t) {
+  return mpfr_round(r, x);
+}
+[[maybe_unused]] int exact_trunc(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t) {
+  return mpfr_trunc(r, x);
+}
+[[maybe_unused]] int exact_copysign(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t d) {
+  return mpfr_copysign(r, x, y, d);
+}
+// A NaN is ignored next to a number; of two zeros the maximum is +0 and the minimum -0.
+[[maybe_unused]] int exact_fmax(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t d) {
+  return mpfr_max(r, x, y, d);
+}
+[[maybe_unused]] int exact_fmin(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t d) {
+  return mpfr_min(r, x, y, d);
+}
+// The float next to x towards y; y itself when the two are equal, as C99 says. MPFR's own
+// stepping knows no subnormals, so the step is taken on the bits.
+[[maybe_unused]] int exact_next(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t d) {
+  if (mpfr_nan_p(x) || mpfr_nan_p(y)) {
+    mpfr_set_nan(r);
+    return 0;
+  }
+  const int order = mpfr_cmp(y, x);
+  if (order == 0) return mpfr_set(r, y, d);
+  const float fx = mpfr_get_flt(x, MPFR_RNDN);
+  return mpfr_set_flt(r, order > 0 ? next_up(fx) : next_down(fx), d);
+}
+
+// Double references, from the platform's double functions (never the float overloads).
+[[maybe_unused]] double reference_erf(const input& in) {
+  return ::erf(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_erfc(const input& in) {
+  return ::erfc(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_tgamma(const input& in) {
+  return ::tgamma(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_lgamma(const input& in) {
+  int sign;
+  return lgamma_r(static_cast<double>(in.x), &sign);
+}
+[[maybe_unused]] double reference_log1p(const input& in) {
+  return ::log1p(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_expm1(const input& in) {
+  return ::expm1(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_acosh(const input& in) {
+  return ::acosh(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_asinh(const input& in) {
+  return ::asinh(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_atanh(const input& in) {
+  return ::atanh(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_cbrt(const input& in) {
+  return ::cbrt(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_hypot(const input& in) {
+  return ::hypot(static_cast<double>(in.x), static_cast<double>(static_cast<float>(in.y)));
+}
+
+// Where the double reference is not trusted. Zero arguments always go to MPFR, for the sign
+// of a zero result.
+[[maybe_unused]] bool untrusted_at_zero(float x, double) { return x == 0; }
+
+// Near the poles at the negative integers Γ is steep and the platform's reflection the
+// least certain.
+[[maybe_unused]] bool untrusted_tgamma(float x, double) {
+  return x == 0 || (x < 0 && std::fabs(x - std::nearbyint(x)) < 0x1p-10);
+}
+
+// Near the zeros of ln|Γ| (1, 2, and two in most negative unit intervals) the relative error
+// of a double ln|Γ| grows without bound.
+[[maybe_unused]] bool untrusted_lgamma(float x, double reference) {
+  return x == 0 || std::fabs(x - 1) < 0x1p-4 || std::fabs(x - 2) < 0x1p-4 ||
+         (x < 0 && std::fabs(reference) < 1);
+}
+
+}  // namespace
+
+const std::vector<function_spec>& all_functions() {
+  static const std::vector<function_spec> table = {
+      // log1p and expm1
+      {"log1pf", arguments::one, false, false, unary<quorin_log1pf>, unary<::log1pf>,
+       exact_log1p, reference_log1p, untrusted_at_zero,
+       {-1.0f, -0.5f, 0x1p-24f, -0x1p-24f, 1.0f}},
+      {"expm1f", arguments::one, false, false, unary<quorin_expm1f>, unary<::expm1f>,
+       exact_expm1, reference_expm1, untrusted_at_zero,
+       {0.5f, -0.5f, 0x1p-52f, -0x1p-52f, 0x1.62e42ep+6f, -0x1.62e42ep+6f, 709.0f, -709.0f}},
+
+      // error function
+
+      // gamma
+
+      // inverse hyperbolic and cube root
+
+      // rounding, sign and magnitude
+
+      // stepping
+  };
+  return table;
+}
+
+const function_spec* find_function(std::string_view name) {
+  if (name.substr(0, 7) == "quorin_") name.remove_prefix(7);
+  for (const function_spec& f : all_functions())
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace quorin_accuracy

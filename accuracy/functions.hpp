@@ -1,0 +1,59 @@
+// The functions whose accuracy is measured, one row each: the library's entry point, the
+// platform libm's same-named function, the exact answer through MPFR, and the double
+// reference that the filter may use in MPFR's place.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "mpfr_binary32.hpp"
+
+namespace quorin_accuracy {
+
+enum class arguments {
+  one,     // f(float)
+  two,     // f(float, float)
+  toward,  // f(float, long double)
+};
+
+struct input {
+  float x = 0;
+  long double y = 0;  // read only by the two-argument functions
+};
+
+// What one call left: the float result's bits or the integer result, and errno.
+struct outcome {
+  std::uint32_t bits = 0;
+  long long integer = 0;
+  int error = 0;
+};
+
+// Passed by reference: a long double copied by value into every call costs more than the
+// call of a fast function.
+using caller = outcome (*)(const input& in);
+
+struct function_spec {
+  std::string_view name;  // the C name without the quorin_ prefix, as the platform names it
+  arguments args;
+  bool integer_result;  // lroundf and llroundf
+  bool must_be_exact;   // rounding, sign, ordering and stepping: no rounding error allowed
+  caller library;
+  caller platform;
+  mpfr_function exact;
+  // f(x, y) in double, trusted to far better than a float ulp wherever untrusted() is false;
+  // null for the exact functions, which always go to MPFR.
+  double (*reference)(const input& in);
+  bool (*untrusted)(float x, double reference);
+  // Points where the algorithm changes branch; the stratified sample visits their neighbours.
+  std::vector<float> boundaries;
+  // lgammaf: its largest error is also reported away from the zeros of ln|Γ|.
+  bool report_away_from_zeros = false;
+};
+
+const std::vector<function_spec>& all_functions();
+
+// By name, with or without the quorin_ prefix; null if unknown.
+const function_spec* find_function(std::string_view name);
+
+}  // namespace quorin_accuracy

@@ -18,6 +18,16 @@ constexpr double fourth_root_epsilon = 0x1p-13;  // 0.0001220703125
 constexpr double inverse_root_epsilon = 0x1p+26;  // 67108864
 constexpr double ln_two = 0x1.62e42fefa39efp-1;   // 0.69314718055994529
 
+// The entry points' widening of the float argument. It must really take place: it is what
+// turns a signalling NaN into a quiet one, and on the paths that return the argument itself
+// the compiler would otherwise fold the widening and the final narrowing away, handing the
+// signalling NaN back. The empty asm makes the double opaque and costs no instruction.
+inline double widen_argument(float x) noexcept {
+  double z = x;
+  __asm__("" : "+x"(z));
+  return z;
+}
+
 // sqrt(1 + t) - 1 without the cancellation of the naive form for small t.
 template <class T, class Policy>
 T sqrt1p_minus1(T t, const Policy& pol) noexcept {

@@ -149,14 +149,57 @@ outcome integer(const input& in) {
   return ::hypot(static_cast<double>(in.x), static_cast<double>(static_cast<float>(in.y)));
 }
 
+// Exact answers of the exact functions in double, written from their definitions; their
+// results are floats or integers, so a double holds them exactly.
+[[maybe_unused]] double reference_round(const input& in) {
+  return ::round(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_trunc(const input& in) {
+  return ::trunc(static_cast<double>(in.x));
+}
+[[maybe_unused]] double reference_copysign(const input& in) {
+  const float y = static_cast<float>(in.y);
+  return std::signbit(in.x) == std::signbit(y) ? in.x : -in.x;
+}
+[[maybe_unused]] double reference_fmax(const input& in) {
+  const float x = in.x, y = static_cast<float>(in.y);
+  if (x != x) return y;
+  if (y != y) return x;
+  if (x == 0 && y == 0) return std::signbit(x) && std::signbit(y) ? -0.0 : 0.0;
+  return x > y ? x : y;
+}
+[[maybe_unused]] double reference_fmin(const input& in) {
+  const float x = in.x, y = static_cast<float>(in.y);
+  if (x != x) return y;
+  if (y != y) return x;
+  if (x == 0 && y == 0) return std::signbit(x) || std::signbit(y) ? -0.0 : 0.0;
+  return x < y ? x : y;
+}
+// nextafterf's y is a float; nexttowardf's a long double.
+[[maybe_unused]] double reference_nextafter(const input& in) {
+  const float y = static_cast<float>(in.y);
+  if (in.x == y) return y;
+  return y > in.x ? next_up(in.x) : next_down(in.x);
+}
+[[maybe_unused]] double reference_nexttoward(const input& in) {
+  if (in.x == in.y) return static_cast<double>(in.y);
+  return in.y > in.x ? next_up(in.x) : next_down(in.x);
+}
+
+[[maybe_unused]] bool untrusted_nowhere(float, double) { return false; }
+
 // Where the double reference is not trusted. Zero arguments always go to MPFR, for the sign
 // of a zero result.
 [[maybe_unused]] bool untrusted_at_zero(float x, double) { return x == 0; }
 
 // Near the poles at the negative integers Γ is steep and the platform's reflection the
-// least certain.
+// least certain. The poles themselves are NaN, from -50 down Γ lies far below the float
+// range (only the sign of its zero counts), and next to the pole at 0 it is 1/x - γ to
+// double precision, so none of these needs MPFR.
 [[maybe_unused]] bool untrusted_tgamma(float x, double) {
-  return x == 0 || (x < 0 && std::fabs(x - std::nearbyint(x)) < 0x1p-10);
+  if (x == 0) return true;
+  const float nearest = std::nearbyint(x);
+  return x < -0.5f && x > -50 && x != nearest && std::fabs(x - nearest) < 0x1p-10f;
 }
 
 // Near the zeros of ln|Γ| (1, 2, and two in most negative unit intervals) the relative error
@@ -179,10 +222,27 @@ const std::vector<function_spec>& all_functions() {
        {0.5f, -0.5f, 0x1p-52f, -0x1p-52f, 0x1.62e42ep+6f, -0x1.62e42ep+6f, 709.0f, -709.0f}},
 
       // error function
+      {"erff", arguments::one, false, false, unary<quorin_erff>, unary<::erff>, exact_erf,
+       reference_erf, untrusted_at_zero,
+       {1e-10f, -1e-10f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 4.5f, -4.5f, 5.8f, -5.8f}},
+      {"erfcf", arguments::one, false, false, unary<quorin_erfcf>, unary<::erfcf>, exact_erfc,
+       reference_erfc, untrusted_at_zero,
+       {1e-10f, -1e-10f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 4.5f, -4.5f, 9.1945f,
+        10.0542f, 28.0f, -28.0f}},
 
       // gamma
 
       // inverse hyperbolic and cube root
+      {"acoshf", arguments::one, false, false, unary<quorin_acoshf>, unary<::acoshf>,
+       exact_acosh, reference_acosh, untrusted_at_zero, {1.0f, 1.5f, 0x1p26f}},
+      {"asinhf", arguments::one, false, false, unary<quorin_asinhf>, unary<::asinhf>,
+       exact_asinh, reference_asinh, untrusted_at_zero,
+       {0x1p-26f, -0x1p-26f, 0x1p-13f, -0x1p-13f, 0.5f, -0.5f, 0x1p26f, -0x1p26f}},
+      {"atanhf", arguments::one, false, false, unary<quorin_atanhf>, unary<::atanhf>,
+       exact_atanh, reference_atanh, untrusted_at_zero,
+       {0x1p-26f, -0x1p-26f, 0x1p-13f, -0x1p-13f, 0.5f, -0.5f, 1.0f, -1.0f}},
+      {"cbrtf", arguments::one, false, false, unary<quorin_cbrtf>, unary<::cbrtf>, exact_cbrt,
+       reference_cbrt, untrusted_at_zero, {1.0f, 8.0f, -27.0f, 0.25f}},
 
       // rounding, sign and magnitude
 

@@ -42,7 +42,7 @@ struct function_spec {
   caller platform;
   mpfr_function exact;
   // f(x, y) in double, trusted to far better than a float ulp wherever untrusted() is false;
-  // null for the exact functions, which always go to MPFR.
+  // for the exact functions their exact answer, written from the definition.
   double (*reference)(const input& in);
   bool (*untrusted)(float x, double reference);
   // Points where the algorithm changes branch; the stratified sample visits their neighbours.

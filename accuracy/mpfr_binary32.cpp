@@ -5,7 +5,9 @@
 namespace quorin_accuracy {
 namespace {
 
-constexpr mpfr_prec_t wide_precision = 128;
+// Ample for an error in ulps, and MPFR's lgamma of small arguments is a hundred times slower
+// at 128 bits.
+constexpr mpfr_prec_t wide_precision = 64;
 
 // Restores the thread's exponent range on every way out.
 class exponent_range {
@@ -44,9 +46,10 @@ mpfr_binary32::~mpfr_binary32() {
 }
 
 rounded_result mpfr_binary32::round(mpfr_function f, float x, long double y) {
-  const exponent_range binary32(-148, 128);
+  // A long double direction may lie outside the binary32 range: set it first.
   mpfr_set_flt(x_, x, MPFR_RNDN);
   mpfr_set_ld(y_, y, MPFR_RNDN);
+  const exponent_range binary32(-148, 128);
   mpfr_clear_flags();
   int ternary = f(narrow_, x_, y_, MPFR_RNDN);
   ternary = mpfr_check_range(narrow_, ternary, MPFR_RNDN);
@@ -56,6 +59,7 @@ rounded_result mpfr_binary32::round(mpfr_function f, float x, long double y) {
   r.overflow = mpfr_overflow_p();
   r.underflow = mpfr_underflow_p();
   r.divide_by_zero = mpfr_divby0_p();
+  r.inexact = ternary != 0 || mpfr_inexflag_p();
   return r;
 }
 

@@ -17,6 +17,7 @@ struct rounded_result {
   bool overflow;   // MPFR's flags after the evaluation
   bool underflow;
   bool divide_by_zero;
+  bool inexact;
 };
 
 // One per thread: MPFR's exponent range and flags are per thread, and the variables are
@@ -33,10 +34,11 @@ class mpfr_binary32 {
   rounded_result round(mpfr_function f, float x, long double y);
 
   // |value - f(x, y)| divided by the binary32 spacing at f(x, y), which is 2^-149 in the
-  // subnormal range; the exact value is taken to 128 bits in MPFR's widest exponent range.
+  // subnormal range; the exact value is taken to 64 bits (2^-40 of an ulp) in MPFR's widest
+  // exponent range.
   double error_ulps(mpfr_function f, float x, long double y, float value);
 
-  // The value of f(x, y) to 128 bits, as the nearest double (for the size tests of callers).
+  // The value of f(x, y) to 64 bits, as the nearest double (for the size tests of callers).
   double wide_value(mpfr_function f, float x, long double y);
 
  private:

@@ -48,7 +48,7 @@ struct columns {
 void print_specials(std::FILE* out, const function_spec& f, const side_tally& t) {
   for (const special_case& c : t.specials) {
     const verdict& v = c.first.v;
-    std::fprintf(out, "    %s %-46s %12" PRIu64 " inputs, e.g. %s -> %s\n",
+    std::fprintf(out, "    %s %-56s %11" PRIu64 " inputs, e.g. %s -> %s\n",
                  c.key.as_c99() ? " " : "*", describe_case(c.key).c_str(), c.count,
                  describe_input(f, c.first.in).c_str(),
                  value_text(f, v.result_bits, v.result_integer).c_str());
@@ -62,6 +62,8 @@ std::string format_error(double ulps) {
   if (ulps < 0) return "-";
   if (ulps < 1e6) std::snprintf(b, sizeof b, "%.4f", ulps);
   else std::snprintf(b, sizeof b, "%.4g", ulps);
+  // Just above half an ulp (a result not correctly rounded) must not read as 0.5000.
+  if (ulps > 0.5 && std::string(b) == "0.5000") return "0.5000+";
   return b;
 }
 
@@ -81,11 +83,10 @@ std::string describe_input(const function_spec& f, const input& in) {
 std::string describe_case(const special_key& k) {
   std::string text = "x " + describe(k.x);
   if (k.y != value_class::none) text += ", y " + describe(k.y);
-  text += ": " + describe(k.library);
-  if (k.same_value && k.library != k.expected) text += " (=)";
-  text += " " + describe(k.library_errno) + "; C99 " + describe(k.expected);
-  if (k.same_value) text += " (same value)";
-  text += " " + describe(k.expected_errno);
+  text += " -> " + describe(k.library) + " " + describe(k.library_errno) + "; C99 " +
+          describe(k.expected) + " " + describe(k.expected_errno);
+  const bool finite = k.expected == value_class::positive || k.expected == value_class::negative;
+  if (finite && k.library == k.expected) text += k.same_value ? ", same value" : ", other value";
   return text;
 }
 
@@ -173,8 +174,11 @@ void write_side(std::FILE* out, const char* side, const function_spec& f, const 
   std::fprintf(out, "%s.worst\t%s\n", side,
                t.max_error >= 0 ? describe_input(f, t.worst.in).c_str() : "-");
   std::fprintf(out, "%s.worst_x_bits\t%s\n", side, bits_text(bits_of(t.worst.in.x)).c_str());
+  std::fprintf(out, "%s.worst_y\t%La\n", side, t.worst.in.y);
   std::fprintf(out, "%s.worst_result\t%s\n", side,
                value_text(f, t.worst.v.result_bits, t.worst.v.result_integer).c_str());
+  std::fprintf(out, "%s.worst_result_bits\t%s\n", side, bits_text(t.worst.v.result_bits).c_str());
+  std::fprintf(out, "%s.worst_result_integer\t%lld\n", side, t.worst.v.result_integer);
   std::fprintf(out, "%s.max_error_away\t%s\n", side, format_error(t.max_error_away).c_str());
   std::fprintf(out, "%s.worst_away\t%s\n", side,
                t.max_error_away >= 0 ? describe_input(f, t.worst_away.in).c_str() : "-");

@@ -81,8 +81,23 @@ struct expected {
 bool expect_from_reference(const function_spec& f, const input& in, expected& e) {
   const double r = f.reference(in);
   if (f.untrusted(in.x, r)) return false;
+  // An exact zero of a special function (acosh at 1, and the zeros of the others, which their
+  // rows send to MPFR anyway) is told from an underflow by MPFR alone.
+  if (r == 0 && !f.must_be_exact && std::fabs(in.x) <= 2) return false;
   e.from_reference = true;
   e.reference = r;
+  if (f.integer_result) {
+    if (std::isnan(r)) return false;
+    if (!(r < 0x1p63 && r >= -0x1p63)) {  // C99 leaves it unspecified
+      e.cls = value_class::unspecified;
+      e.error = errno_class::edom_or_erange;
+    } else {
+      e.integer = static_cast<long long>(r);
+      e.cls = classify_integer(e.integer);
+      e.value = static_cast<float>(r);
+    }
+    return true;
+  }
   if (std::isnan(r)) {  // outside the domain
     e.cls = value_class::nan;
     e.error = errno_class::edom;
@@ -103,7 +118,9 @@ bool expect_from_reference(const function_spec& f, const input& in, expected& e)
   e.spacing = p.spacing;
   e.value = static_cast<float>(r);
   e.cls = classify(e.value);
-  e.error = std::fabs(e.value) < 0x1p-126f ? errno_class::none_or_erange : errno_class::none;
+  // The special functions are never exactly zero or subnormal here (their zeros go to MPFR),
+  // so a result that small underflowed; the exact functions' results are exact.
+  if (std::fabs(e.value) < 0x1p-126f && !f.must_be_exact) e.error = errno_class::none_or_erange;
   return true;
 }
 
@@ -136,8 +153,8 @@ expected expect_from_mpfr(const function_spec& f, const input& in) {
     e.error = nan_argument(f, in) ? errno_class::none : errno_class::edom;
   } else if (std::isinf(r.value)) {
     e.error = finite_arguments(f, in) ? errno_class::erange : errno_class::none;
-  } else if (r.underflow) {
-    e.error = errno_class::none_or_erange;
+  } else if (r.inexact && std::fabs(r.value) < 0x1p-126f) {
+    e.error = errno_class::none_or_erange;  // underflow
   }
   return e;
 }

@@ -1,0 +1,83 @@
+// Accuracy held at what the full sweeps measured: about a million stratified inputs per
+// function, every one judged by MPFR (and by the double-reference filter, which must agree),
+// with each function's worst input from its full sweep among them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accuracy/report.hpp"
+#include "accuracy/sweep.hpp"
+#include "float_bits.hpp"
+
+namespace {
+
+using namespace quorin_accuracy;
+
+struct measured {
+  const char* name;
+  const char* largest_error;  // ulps, as the sweep prints them
+  std::uint32_t worst_x;      // where the full sweep found it
+  long double worst_y;
+  std::uint32_t result_bits;  // the library's result there (the integer for lround, llround)
+  long long result_integer;
+};
+
+// From the full sweeps of docs/ACCURACY.md (scripts/accuracy-report.sh --test-table).
+const measured full_sweeps[] = {
+    // BEGIN MEASURED
+    {"log1pf", "1.2933", 0x3ed413dau, 0x0p+0L, 0x3eb17220u, 0},
+    {"expm1f", "0.5000", 0x3dc252ddu, 0x0p+0L, 0x3dcbd76bu, 0},
+    {"erff", "0.5000", 0x3940ead6u, 0x0p+0L, 0x3959af14u, 0},
+    {"erfcf", "0.5000", 0xb76c9f62u, 0x0p+0L, 0x3f800086u, 0},
+    {"acoshf", "0.5000", 0x5e68984eu, 0x0p+0L, 0x422e4a22u, 0},
+    {"asinhf", "0.5000", 0x5e68984eu, 0x0p+0L, 0x422e4a22u, 0},
+    {"atanhf", "0.5000", 0x3a71e7a1u, 0x0p+0L, 0x3a71e7a6u, 0},
+    {"cbrtf", "0.5000", 0x010353b5u, 0x0p+0L, 0x2aa2a7bcu, 0},
+    // END MEASURED
+};
+
+void PrintTo(const measured& m, std::ostream* out) { *out << m.name; }
+
+class HeldAccuracy : public testing::TestWithParam<measured> {};
+
+TEST_P(HeldAccuracy, LargestErrorAndExactnessAsMeasured) {
+  const measured& m = GetParam();
+  const function_spec* f = find_function(m.name);
+  ASSERT_NE(f, nullptr) << m.name;
+  const input worst{from_bits(m.worst_x), m.worst_y};
+  const outcome at_worst = f->library(worst);
+  if (f->integer_result) {
+    EXPECT_EQ(at_worst.integer, m.result_integer);
+  } else {
+    EXPECT_EQ(at_worst.bits, m.result_bits);
+  }
+
+  sweep_options options;
+  options.samples = 1000000;
+  options.threads = 2;
+  options.soundness = true;
+  options.extra = {worst};
+  const sweep_result r = run_sweep(*f, options);
+  EXPECT_EQ(r.disagreements, 0u) << "the filter and MPFR judge some input differently";
+  EXPECT_EQ(format_error(r.library.max_error), m.largest_error)
+      << "largest error now at " << describe_input(*f, r.library.worst.in);
+  if (f->must_be_exact) {
+    EXPECT_EQ(r.library.not_rounded, 0u) << "first inexact at "
+                                         << describe_input(*f, r.library.inexact.at(0).in);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FullSweeps, HeldAccuracy, testing::ValuesIn(full_sweeps),
+                         [](const testing::TestParamInfo<measured>& p) {
+                           return std::string(p.param.name);
+                         });
+
+TEST(HeldAccuracy, EveryMeasuredFunctionHasItsFigures) {
+  for (const function_spec& f : all_functions()) {
+    bool found = false;
+    for (const measured& m : full_sweeps) found = found || f.name == m.name;
+    EXPECT_TRUE(found) << f.name << " has no row in full_sweeps";
+  }
+}
+
+}  // namespace

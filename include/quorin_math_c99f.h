@@ -24,6 +24,10 @@ QUORIN_MATH_API float quorin_log1pf(float x) QUORIN_MATH_NOTHROW;
 QUORIN_MATH_API float quorin_expm1f(float x) QUORIN_MATH_NOTHROW;
 
 /* --- error function --- */
+/* erf(x). ERANGE for subnormal x whose result is subnormal; a NaN is returned as it came. */
+QUORIN_MATH_API float quorin_erff(float x) QUORIN_MATH_NOTHROW;
+/* 1 - erf(x). ERANGE where the result is below FLT_MIN (x from about 9.1945 to below 28). */
+QUORIN_MATH_API float quorin_erfcf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- gamma --- */
 

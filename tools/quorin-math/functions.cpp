@@ -86,6 +86,8 @@ const std::vector<function_entry>& all_functions() {
       unary("expm1f", quorin_expm1f, "0.5 1e-20 88.72283935546875 -1000"),
 
       // error function
+      unary("erff", quorin_erff, "1 0.5 1e-45 nan"),
+      unary("erfcf", quorin_erfcf, "1 0.5 9.5 nan"),
 
       // gamma
 

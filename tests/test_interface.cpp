@@ -22,10 +22,9 @@ std::string loaded_library_path() {
 
 const std::set<std::string> public_symbols = {
     "quorin_acoshf", "quorin_asinhf", "quorin_atanhf", "quorin_cbrtf", "quorin_copysignf",
-    "quorin_erff", "quorin_erfcf", "quorin_expm1f", "quorin_fmaxf", "quorin_fminf",
-    "quorin_hypotf", "quorin_lgammaf", "quorin_llroundf", "quorin_log1pf", "quorin_lroundf",
-    "quorin_nextafterf", "quorin_nexttowardf", "quorin_roundf", "quorin_tgammaf",
-    "quorin_truncf",
+    "quorin_erff", "quorin_erfcf", "quorin_expm1f", "quorin_fmaxf", "quorin_fminf", "quorin_hypotf",
+    "quorin_lgammaf", "quorin_llroundf", "quorin_log1pf", "quorin_lroundf", "quorin_nextafterf",
+    "quorin_nexttowardf", "quorin_roundf", "quorin_tgammaf", "quorin_truncf",
     // int quorin::math::tr1::fpclassify<float>(float), and the bool predicates
     "_ZN6quorin4math3tr110fpclassifyIfEEiT_", "_ZN6quorin4math3tr15isnanIfEEbT_",
     "_ZN6quorin4math3tr18isnormalIfEEbT_", "_ZN6quorin4math3tr15isinfIfEEbT_",

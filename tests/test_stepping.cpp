@@ -63,8 +63,7 @@ const step_case nextafter_cases[] = {
 TEST(Nextafterf, StepsEveryKindOfFloat) {
   for (const step_case& c : nextafter_cases) {
     float result = 0;
-    const int e =
-        errno_after([&] { result = quorin_nextafterf(from_bits(c.x), from_bits(c.y)); });
+    const int e = errno_after([&] { result = quorin_nextafterf(from_bits(c.x), from_bits(c.y)); });
     EXPECT_EQ(bits(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
@@ -79,8 +78,7 @@ std::int64_t position(std::uint32_t b) {
 // Around every place where the spacing or the path changes, each step lands on the ordered
 // neighbour; a step onto zero gives +0.
 TEST(Nextafterf, LandsOnTheOrderedNeighbour) {
-  const std::uint32_t centres[] = {0x00000000, 0x00800000, 0x0d000000, 0x3f800000,
-                                   0x7f7fffff - 64};
+  const std::uint32_t centres[] = {0x00000000, 0x00800000, 0x0d000000, 0x3f800000, 0x7f7fffff - 64};
   for (std::uint32_t centre : centres) {
     for (std::uint32_t sign : {0u, 0x80000000u}) {
       for (std::uint32_t m = (centre > 64 ? centre - 64 : 0); m <= centre + 64; ++m) {
@@ -90,8 +88,7 @@ TEST(Nextafterf, LandsOnTheOrderedNeighbour) {
           const float toward = direction > 0 ? INFINITY : -INFINITY;
           const std::int64_t q = p + direction;
           const std::uint32_t expected =
-              q >= 0 ? static_cast<std::uint32_t>(q)
-                     : static_cast<std::uint32_t>(-q) | 0x80000000u;
+              q >= 0 ? static_cast<std::uint32_t>(q) : static_cast<std::uint32_t>(-q) | 0x80000000u;
           ASSERT_EQ(bits(quorin_nextafterf(from_bits(x), toward)), expected)
               << std::hex << "x 0x" << x << " direction " << direction;
         }

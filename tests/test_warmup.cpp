@@ -98,8 +98,7 @@ void in_fresh_process(Check check) {
       testing::ExitedWithCode(0), "");
 }
 
-std::string expect_count(const std::vector<guard>& found, std::size_t expected,
-                         const char* what) {
+std::string expect_count(const std::vector<guard>& found, std::size_t expected, const char* what) {
   if (found.size() == expected) return "";
   return std::string(what) + ": " + std::to_string(found.size()) + " guards found, " +
          std::to_string(expected) + " expected\n";
@@ -120,8 +119,8 @@ TEST(Warmup, SteppingConstantsAfterLoad) {
     std::string problems = expect_count(i.min_shift, 1, "get_min_shift_value's val") +
                            expect_count(i.smallest, 1, "get_smallest_value's m");
     if (!problems.empty()) return problems;
-    problems += expect_all(i.min_shift, true);   // warmed at load
-    problems += expect_all(i.smallest, false);   // nothing warms it
+    problems += expect_all(i.min_shift, true);  // warmed at load
+    problems += expect_all(i.smallest, false);  // nothing warms it
     // A step that never needs the smallest value leaves m alone...
     if (bits(quorin_nextafterf(1.0f, 2.0f)) != 0x3f800001u) problems += "1 up is wrong\n";
     problems += expect_all(i.smallest, false);
@@ -172,8 +171,11 @@ TEST(Warmup, FirstNextafterCallsAtTheSameMoment) {
   in_fresh_process([] {
     const struct {
       float x, y;
-    } calls[] = {{0.0f, 1.0f}, {-0.0f, -1.0f}, {from_bits(0x00000005), 1.0f},
-                 {from_bits(0x80800000), 0.0f}, {1.0f, 2.0f}};
+    } calls[] = {{0.0f, 1.0f},
+                 {-0.0f, -1.0f},
+                 {from_bits(0x00000005), 1.0f},
+                 {from_bits(0x80800000), 0.0f},
+                 {1.0f, 2.0f}};
     constexpr int n = sizeof calls / sizeof calls[0];
     std::vector<std::uint32_t> results(thread_count * n);
     start_line line(thread_count);
@@ -186,8 +188,7 @@ TEST(Warmup, FirstNextafterCallsAtTheSameMoment) {
       });
     for (auto& t : pool) t.join();
     std::string problems;
-    const std::uint32_t expected[n] = {0x00000001, 0x80000001, 0x00000006, 0x807fffff,
-                                       0x3f800001};
+    const std::uint32_t expected[n] = {0x00000001, 0x80000001, 0x00000006, 0x807fffff, 0x3f800001};
     for (int t = 0; t < thread_count; ++t)
       for (int k = 0; k < n; ++k) {
         if (results[t * n + k] != expected[k] ||

@@ -20,15 +20,16 @@ struct elf_symbol {
 };
 
 struct elf_image {
-  std::vector<elf_symbol> dynamic;  // .dynsym
-  std::vector<elf_symbol> all;      // .symtab, local symbols included
+  std::vector<elf_symbol> dynamic;       // .dynsym
+  std::vector<elf_symbol> all;           // .symtab, local symbols included
   bool has_version_definitions = false;  // a .gnu.version_d section
 };
 
 // Returns false and says why when the file is not a readable ELF64 object.
 inline bool read_elf(const std::string& path, elf_image& image, std::string& error) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
       file[EI_CLASS] != ELFCLASS64) {
     error = "not an ELF64 file: " + path;

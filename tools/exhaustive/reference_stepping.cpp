@@ -29,12 +29,24 @@ float float_from(std::uint32_t b) {
   return f;
 }
 
-std::uint32_t exponent_field(float x) { return (bits_of(x) >> 23) & 0xff; }
-std::uint32_t fraction_field(float x) { return bits_of(x) & 0x7fffff; }
-bool is_nan(float x) { return exponent_field(x) == 0xff && fraction_field(x) != 0; }
-bool is_finite(float x) { return exponent_field(x) != 0xff; }
-bool is_negative(float x) { return (bits_of(x) >> 31) != 0; }
-bool is_subnormal(float x) { return exponent_field(x) == 0 && fraction_field(x) != 0; }
+std::uint32_t exponent_field(float x) {
+  return (bits_of(x) >> 23) & 0xff;
+}
+std::uint32_t fraction_field(float x) {
+  return bits_of(x) & 0x7fffff;
+}
+bool is_nan(float x) {
+  return exponent_field(x) == 0xff && fraction_field(x) != 0;
+}
+bool is_finite(float x) {
+  return exponent_field(x) != 0xff;
+}
+bool is_negative(float x) {
+  return (bits_of(x) >> 31) != 0;
+}
+bool is_subnormal(float x) {
+  return exponent_field(x) == 0 && fraction_field(x) != 0;
+}
 
 constexpr float flt_max = 3.4028234663852886e38f;
 constexpr float flt_min = 1.1754943508222875e-38f;
@@ -184,8 +196,7 @@ const registration truncf_model{{"truncf", [](float x) { return result_bits(quor
                                  [](float x) { return result_bits(reference_truncf(x)); }}};
 const registration lroundf_model{
     {"lroundf", [](float x) { return result_bits(quorin_lroundf(x)); },
-     [](float x) { return result_bits(static_cast<long>(reference_llroundf(x))); }, false,
-     false}};
+     [](float x) { return result_bits(static_cast<long>(reference_llroundf(x))); }, false, false}};
 const registration llroundf_model{
     {"llroundf", [](float x) { return result_bits(quorin_llroundf(x)); },
      [](float x) { return result_bits(reference_llroundf(x)); }, false, false}};
@@ -193,13 +204,12 @@ const registration llroundf_model{
 const registration fpclassify_model{
     {"fpclassify", [](float x) { return result_bits(quorin::math::tr1::fpclassify(x)); },
      [](float x) { return result_bits(reference_fpclassify(x)); }, false, false}};
-const registration isnan_model{
-    {"isnan", [](float x) { return result_bits(quorin::math::tr1::isnan(x)); },
-     [](float x) { return result_bits(is_nan(x)); }, false, false}};
+const registration isnan_model{{"isnan",
+                                [](float x) { return result_bits(quorin::math::tr1::isnan(x)); },
+                                [](float x) { return result_bits(is_nan(x)); }, false, false}};
 const registration isnormal_model{
     {"isnormal", [](float x) { return result_bits(quorin::math::tr1::isnormal(x)); },
-     [](float x) { return result_bits(exponent_field(x) != 0 && is_finite(x)); }, false,
-     false}};
+     [](float x) { return result_bits(exponent_field(x) != 0 && is_finite(x)); }, false, false}};
 const registration isinf_model{
     {"isinf", [](float x) { return result_bits(quorin::math::tr1::isinf(x)); },
      [](float x) { return result_bits(!is_finite(x) && !is_nan(x)); }, false, false}};
@@ -211,12 +221,12 @@ const registration signbit_model{
      [](float x) { return result_bits(is_negative(x)); }, false, false}};
 
 // The float functions take y as a float, so that a signalling NaN reaches them unchanged.
-#define FLOAT_PAIR(name, library, reference)                                              \
-  const pair_registration name##_model {                                                  \
-    {                                                                                     \
-      #name, [](float x, float y, long double) { return result_bits(library(x, y)); },   \
-          [](float x, float y, long double) { return result_bits(reference(x, y)); }      \
-    }                                                                                     \
+#define FLOAT_PAIR(name, library, reference)                                         \
+  const pair_registration name##_model {                                             \
+    {                                                                                \
+#name, [](float x, float y, long double) { return result_bits(library(x, y)); },   \
+          [](float x, float y, long double) { return result_bits(reference(x, y)); } \
+    }                                                                                \
   }
 
 FLOAT_PAIR(copysignf, quorin_copysignf, reference_copysignf);
@@ -228,7 +238,6 @@ FLOAT_PAIR(nextafterf, quorin_nextafterf, reference_nextafterf);
 const pair_registration nexttowardf_model{
     {"nexttowardf",
      [](float x, float, long double y) { return result_bits(quorin_nexttowardf(x, y)); },
-     [](float x, float, long double y) { return result_bits(reference_nexttowardf(x, y)); },
-     true}};
+     [](float x, float, long double y) { return result_bits(reference_nexttowardf(x, y)); }, true}};
 
 }  // namespace

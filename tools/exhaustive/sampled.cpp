@@ -26,14 +26,14 @@ float float_from(std::uint32_t b) {
 
 std::vector<float> special_floats() {
   std::vector<std::uint32_t> magnitudes = {
-      0x00000000, 0x00000001, 0x00000002, 0x00000003, 0x00400000, 0x007ffffe, 0x007fffff,
-      0x0d000000 - 1, 0x0d000000, 0x0d000001,             // around 2^-101, the scaling threshold
+      0x00000000, 0x00000001,     0x00000002, 0x00000003, 0x00400000, 0x007ffffe,
+      0x007fffff, 0x0d000000 - 1, 0x0d000000, 0x0d000001,  // around 2^-101, the scaling threshold
       0x3dcccccd, 0x3f000000 - 1, 0x3f7fffff, 0x3fc00000,  // 0.1, below 0.5, below 1, 1.5
-      0x40490fdb, 0x40a00000, 0x4b000001, 0x501502f9,      // pi, 5, 2^23 + 1, 1e10
-      0x7f7ffffe, 0x7f7fffff,                             // the largest finite values
-      0x7f800000,                                         // infinity
-      0x7fc00000, 0x7fc00001, 0x7fffffff,                 // quiet NaNs, with payloads
-      0x7f800001, 0x7fa00000,                             // signalling NaNs
+      0x40490fdb, 0x40a00000,     0x4b000001, 0x501502f9,  // pi, 5, 2^23 + 1, 1e10
+      0x7f7ffffe, 0x7f7fffff,                              // the largest finite values
+      0x7f800000,                                          // infinity
+      0x7fc00000, 0x7fc00001,     0x7fffffff,              // quiet NaNs, with payloads
+      0x7f800001, 0x7fa00000,                              // signalling NaNs
   };
   // Every power of two with both neighbours: the binade edges where the spacing changes.
   for (std::uint32_t e = 1; e < 255; ++e) {
@@ -155,15 +155,14 @@ int run_sampled(const pair_model& m, unsigned threads) {
   for (auto& t : pool) t.join();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%-12s %" PRIu64 " pairs (%" PRIu64 " crossed, %" PRIu64
-              " random), %" PRIu64 " mismatches, %.1f s\n",
-              std::string(m.name).c_str(), total, crossed, random_pairs, failures.load(),
-              seconds);
+  std::printf("%-12s %" PRIu64 " pairs (%" PRIu64 " crossed, %" PRIu64 " random), %" PRIu64
+              " mismatches, %.1f s\n",
+              std::string(m.name).c_str(), total, crossed, random_pairs, failures.load(), seconds);
   for (const pair_mismatch& f : first) {
     std::uint32_t xb;
     std::memcpy(&xb, &f.x, sizeof xb);
-    std::printf("  x 0x%08" PRIx32 ", y %La: library 0x%08" PRIx64 " errno %d, reference 0x%08" PRIx64
-                " errno %d\n",
+    std::printf("  x 0x%08" PRIx32 ", y %La: library 0x%08" PRIx64
+                " errno %d, reference 0x%08" PRIx64 " errno %d\n",
                 xb, f.y, f.library, f.library_errno, f.reference, f.reference_errno);
   }
   return failures.load() == 0 ? 0 : 1;

@@ -14,8 +14,12 @@ namespace quorin::math::detail {
 
 // The platform's own frexp and ldexp: ldexpf stores ERANGE when the spacing it is asked for
 // underflows to zero, and that store is part of what callers see.
-inline float platform_frexp(float x, int* e) noexcept { return ::frexpf(x, e); }
-inline float platform_ldexp(float x, int e) noexcept { return ::ldexpf(x, e); }
+inline float platform_frexp(float x, int* e) noexcept {
+  return ::frexpf(x, e);
+}
+inline float platform_ldexp(float x, int e) noexcept {
+  return ::ldexpf(x, e);
+}
 
 // MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6).
 constexpr unsigned mxcsr_subnormals_off = 0x8040u;
@@ -71,8 +75,7 @@ T float_next_imp(const T& val, const Policy& pol) noexcept {
   // Scaled by twice the significand width the value lies between 2^-78 and 2^-53, where the
   // spacing is normal: one level of recursion. -min is excluded: its upper neighbour is
   // subnormal and the general path below finds it.
-  if (std::fabs(val) >= min_value && std::fabs(val) < get_min_shift_value<T>() &&
-      val != -min_value)
+  if (std::fabs(val) >= min_value && std::fabs(val) < get_min_shift_value<T>() && val != -min_value)
     return platform_ldexp(float_next_imp(platform_ldexp(val, 2 * digits), pol), -2 * digits);
 
   int expon;
@@ -98,8 +101,7 @@ T float_prior_imp(const T& val, const Policy& pol) noexcept {
   if (val <= -max_value) return -report_overflow_error<T>(pol, function, "Overflow Error");
   if (val == 0) return -get_smallest_value<T>();
 
-  if (std::fabs(val) >= min_value && std::fabs(val) < get_min_shift_value<T>() &&
-      val != min_value)
+  if (std::fabs(val) >= min_value && std::fabs(val) < get_min_shift_value<T>() && val != min_value)
     return platform_ldexp(float_prior_imp(platform_ldexp(val, 2 * digits), pol), -2 * digits);
 
   int expon;

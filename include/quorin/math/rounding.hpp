@@ -61,14 +61,12 @@ R lround_imp(float x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::lround<%1%>(%1%)";
   static_assert(std::numeric_limits<R>::digits == 63, "the range test assumes 64-bit results");
   if (!is_finite_value(x))
-    return report_rounding_error<float, R>(x, pol, function,
-                                           "Value %1% can not be represented");
+    return report_rounding_error<float, R>(x, pol, function, "Value %1% can not be represented");
   if (-0.5f < x && x < 0.5f) return 0;
   const float r = round_nearest(x);
   // In float: -2^63 itself fits, 2^63 does not.
   if (r >= 0x1p63f || r < -0x1p63f)
-    return report_rounding_error<float, R>(x, pol, function,
-                                           "Value %1% can not be represented");
+    return report_rounding_error<float, R>(x, pol, function, "Value %1% can not be represented");
   return static_cast<R>(r);
 }
 

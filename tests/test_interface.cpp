@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -55,6 +58,57 @@ TEST(Interface, ExportsExactlyThePublicSymbolsWithoutVersionTags) {
   for (const std::string& name : extra) ADD_FAILURE() << "exported but not public: " << name;
   EXPECT_EQ(exported.size(), 26u);
   EXPECT_FALSE(image.has_version_definitions) << "the shared object defines version tags";
+}
+
+const char* const c_functions[] = {"acoshf",     "asinhf",      "atanhf",   "cbrtf",   "copysignf",
+                                   "erff",       "erfcf",       "expm1f",   "fmaxf",   "fminf",
+                                   "hypotf",     "lgammaf",     "llroundf", "log1pf",  "lroundf",
+                                   "nextafterf", "nexttowardf", "roundf",   "tgammaf", "truncf"};
+const char* const predicates[] = {"fpclassify", "isnan",    "isnormal",
+                                  "isinf",      "isfinite", "signbit"};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The source tree, from this file's own path.
+std::string source_path(const std::string& relative) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/")) + "/" + relative;
+}
+
+bool mentions(const std::string& text, const std::string& name) {
+  return text.find(name) != std::string::npos;
+}
+
+// The header declares, the README lists and the tool's demonstration calls every function.
+TEST(Interface, HeaderReadmeAndDemonstrationCoverEveryFunction) {
+  const std::string header = read_file(source_path("include/quorin_math_c99f.h"));
+  const std::string readme = read_file(source_path("README.md"));
+  ASSERT_FALSE(header.empty());
+  ASSERT_FALSE(readme.empty());
+  std::string demonstration;
+  if (FILE* pipe = popen(QUORIN_MATH_TOOL, "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      demonstration.append(buffer, n);
+    pclose(pipe);
+  }
+  ASSERT_FALSE(demonstration.empty());
+  for (const std::string name : c_functions) {
+    EXPECT_TRUE(mentions(header, " quorin_" + name + "(")) << "header lacks " << name;
+    EXPECT_TRUE(mentions(readme, "\n| `quorin_" + name + "`")) << "README lacks " << name;
+    EXPECT_TRUE(mentions(demonstration, "\nquorin_" + name + "(")) << "demo lacks " << name;
+  }
+  for (const std::string name : predicates) {
+    EXPECT_TRUE(mentions(header, " " + name + "<float>(float x)")) << "header lacks " << name;
+    EXPECT_TRUE(mentions(readme, ", `" + name + "`") ||
+                mentions(readme, "`quorin::math::tr1::" + name + "`"))
+        << "README lacks " << name;
+    EXPECT_TRUE(mentions(demonstration, "\nquorin::math::tr1::" + name + "("))
+        << "demo lacks " << name;
+  }
 }
 
 // The header's declarations have the signatures callers compile against, and none throws.

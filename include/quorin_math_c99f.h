@@ -32,6 +32,15 @@ QUORIN_MATH_API float quorin_erfcf(float x) QUORIN_MATH_NOTHROW;
 /* --- gamma --- */
 
 /* --- inverse hyperbolic and cube root --- */
+/* Inverse hyperbolic cosine. EDOM and NaN for x < 1; ERANGE and +inf at x = +inf. */
+QUORIN_MATH_API float quorin_acoshf(float x) QUORIN_MATH_NOTHROW;
+/* Inverse hyperbolic sine. ERANGE for x = +-inf and for subnormal x. */
+QUORIN_MATH_API float quorin_asinhf(float x) QUORIN_MATH_NOTHROW;
+/* Inverse hyperbolic tangent. EDOM and NaN for |x| > 1; ERANGE and +-inf at x = +-1;
+ * ERANGE for subnormal x. */
+QUORIN_MATH_API float quorin_atanhf(float x) QUORIN_MATH_NOTHROW;
+/* Real cube root; both zeros give +0. EDOM and NaN for an infinite or NaN x. */
+QUORIN_MATH_API float quorin_cbrtf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- rounding, sign and magnitude, stepping --- */
 /* Nearest integral value, halves away from zero; -0.5 < x < 0.5 gives +0.

@@ -92,6 +92,10 @@ const std::vector<function_entry>& all_functions() {
       // gamma
 
       // inverse hyperbolic and cube root
+      unary("acoshf", quorin_acoshf, "1 1.5 0.99999994 inf"),
+      unary("asinhf", quorin_asinhf, "0.5 -0.5 1e-40 -inf"),
+      unary("atanhf", quorin_atanhf, "0.5 0.99999994 1 1.0000001"),
+      unary("cbrtf", quorin_cbrtf, "-27 0.25 -0 inf"),
 
       // rounding, sign and magnitude
       unary("roundf", quorin_roundf, "2.5 -2.5 -0.3 inf nan"),

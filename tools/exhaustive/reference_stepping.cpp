@@ -220,6 +220,20 @@ const registration signbit_model{
     {"signbit", [](float x) { return result_bits(quorin::math::tr1::signbit(x)); },
      [](float x) { return result_bits(is_negative(x)); }, false, false}};
 
+// Every float stepped both ways, over all 2^32 inputs.
+const registration nextafterf_up_model{
+    {"nextafterf_up", [](float x) { return result_bits(quorin_nextafterf(x, INFINITY)); },
+     [](float x) { return result_bits(reference_nextafterf(x, INFINITY)); }}};
+const registration nextafterf_down_model{
+    {"nextafterf_down", [](float x) { return result_bits(quorin_nextafterf(x, -INFINITY)); },
+     [](float x) { return result_bits(reference_nextafterf(x, -INFINITY)); }}};
+const registration nexttowardf_up_model{
+    {"nexttowardf_up", [](float x) { return result_bits(quorin_nexttowardf(x, 1e4000L)); },
+     [](float x) { return result_bits(reference_nexttowardf(x, 1e4000L)); }}};
+const registration nexttowardf_down_model{
+    {"nexttowardf_down", [](float x) { return result_bits(quorin_nexttowardf(x, -0x1p-16000L)); },
+     [](float x) { return result_bits(reference_nexttowardf(x, -0x1p-16000L)); }}};
+
 // The float functions take y as a float, so that a signalling NaN reaches them unchanged.
 #define FLOAT_PAIR(name, library, reference)                                         \
   const pair_registration name##_model {                                             \

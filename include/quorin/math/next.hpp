@@ -33,8 +33,8 @@ T get_smallest_value() noexcept {
   return m;
 }
 
-// Below min * 2^(digits + 1) (2^-101 for float) the spacing at a normal value would be
-// subnormal, so such values are stepped after scaling up.
+// Below min * 2^(digits + 1) (2^-101 for float) a normal value is stepped after scaling up,
+// which keeps the spacing it is stepped by clear of the subnormal range.
 template <class T>
 T get_min_shift_value() noexcept {
   static const lazy_constant<T> val(

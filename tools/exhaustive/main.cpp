@@ -35,7 +35,9 @@ std::vector<pair_model>& pair_models() {
 }
 }  // namespace
 
-pair_registration::pair_registration(const pair_model& m) { pair_models().push_back(m); }
+pair_registration::pair_registration(const pair_model& m) {
+  pair_models().push_back(m);
+}
 
 namespace {
 

@@ -1,0 +1,177 @@
+// Gamma in double: the Lanczos approximation with g = 6.0246800407767296 and the
+// factorial table for the positive integers.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "quorin/math/error_handling.hpp"
+#include "quorin/math/factorial_table.hpp"
+
+namespace quorin::math {
+
+namespace lanczos {
+
+// Lanczos approximation for a 53-bit significand: Gamma(z) ~ L(z) zgh^(z-0.5) e^-zgh with
+// zgh = (z + g) - 0.5, L a ratio of two degree-12 polynomials. An empty tag type.
+struct lanczos13m53 {
+  static constexpr double g() noexcept { return 0x1.81945b98p+2; }  // 6.024680040776729583740234375
+
+  template <class T>
+  static T lanczos_sum(const T& z) noexcept {
+    static_assert(std::is_same_v<T, double>, "only the double approximation exists");
+    // Rows (numerator, denominator) from z^12 down to z^0; the denominator is
+    // z(z+1)...(z+11).
+    alignas(16) static constexpr double coeff[26] = {
+        0x1.40d931ff62705p+1, 0x1p+0,               // z^12: 2.5066282746310002, 1
+        0x1.a5a607bbc3b52p+7, 0x1.08p+6,            // z^11: 210.82427775157936, 66
+        0x1.f87ac0858d804p+12, 0x1.e14p+10,         // z^10: 8071.6720023658163, 1925
+        0x1.6b6421f8787ebp+17, 0x1.fe78p+14,        // z^9: 186056.26539522348, 32670
+        0x1.5f1e95080f44cp+21, 0x1.5d0bcp+18,       // z^8: 2876370.6289353725, 357423
+        0x1.df876f95dcc98p+24, 0x1.41f7bp+21,       // z^7: 31426415.585400194, 2637558
+        0x1.dab0c7bb95f2ap+27, 0x1.97171ep+23,      // z^6: 248874557.86205417, 13339535
+        0x1.57418f5d3f33fp+30, 0x1.5eeb69p+25,      // z^5: 1439720407.3117216, 45995730
+        0x1.67fc1b3a5a1e8p+32, 0x1.918717p+26,      // z^4: 6039542586.3520279, 105258076
+        0x1.0b0b522e8261ap+34, 0x1.1fda6bp+27,      // z^3: 17921034426.037209, 150917976
+        0x1.0a132818ab61ap+35, 0x1.cbd698p+26,      // z^2: 35711959237.355667, 120543840
+        0x1.3fc7075f54c57p+35, 0x1.308a8p+25,       // z^1: 42919803642.649101, 39916800
+        0x1.5ea5143c1a49ep+34, 0x0p+0,              // z^0: 23531376880.410759, 0
+    };
+    return evaluate_pair(coeff, z);
+  }
+
+  // L(z) e^-g: the same denominator, the numerator scaled, for ln Gamma at large z where
+  // Gamma itself would overflow.
+  template <class T>
+  static T lanczos_sum_expG_scaled(const T& z) noexcept {
+    static_assert(std::is_same_v<T, double>, "only the double approximation exists");
+    alignas(16) static constexpr double coeff[26] = {
+        0x1.8d44d6a172145p-8, 0x1p+0,               // z^12: 0.0060618423462489067, 1
+        0x1.0509f77f7c44bp-1, 0x1.08p+6,            // z^11: 0.50984166556566757, 66
+        0x1.38519fe638382p+4, 0x1.e14p+10,          // z^10: 19.519927882476175, 1925
+        0x1.c1f1ce7b3dd77p+8, 0x1.fe78p+14,         // z^9: 449.94455690631679, 32670
+        0x1.b2bffe5f3508ap+12, 0x1.5d0bcp+18,       // z^8: 6955.999602515376, 357423
+        0x1.28df4b04add10p+16, 0x1.41f7bp+21,       // z^7: 75999.293040145421, 2637558
+        0x1.25e073bfd7560p+19, 0x1.97171ep+23,      // z^6: 601859.61716810986, 13339535
+        0x1.a903813d667e3p+21, 0x1.5eeb69p+25,      // z^5: 3481712.154980646, 45995730
+        0x1.bdba142ce50eap+23, 0x1.918717p+26,      // z^4: 14605578.087685067, 105258076
+        0x1.4aa644a98efcep+25, 0x1.1fda6bp+27,      // z^3: 43338889.324676141, 150917976
+        0x1.4972fed270dcep+26, 0x1.cbd698p+26,      // z^2: 86363131.288138598, 120543840
+        0x1.8bf15ec772306p+26, 0x1.308a8p+25,       // z^1: 103794043.11634454, 39916800
+        0x1.b2298cf4eca2ep+25, 0x0p+0,              // z^0: 56906521.913471565, 0
+    };
+    return evaluate_pair(coeff, z);
+  }
+
+ private:
+  // N/D with numerator and denominator as the two lanes of one vector, so each Horner step
+  // is one aligned row load, one multiply and one add. Up to 1 the polynomials run in z;
+  // above it in 1/z with the rows reversed, which keeps both finite for any z (at +inf
+  // only row 0 remains).
+  static double evaluate_pair(const double (&coeff)[26], double z) noexcept {
+    const auto row = [&coeff](int i) { return _mm_load_pd(coeff + 2 * i); };
+    __m128d even, odd, x, x2;
+    if (z <= 1) {
+      x = _mm_set1_pd(z);
+      x2 = _mm_set1_pd(z * z);
+      even = row(0);
+      for (int i = 2; i <= 12; i += 2) even = _mm_add_pd(_mm_mul_pd(even, x2), row(i));
+      odd = row(1);
+      for (int i = 3; i <= 11; i += 2) odd = _mm_add_pd(_mm_mul_pd(odd, x2), row(i));
+    } else {
+      x = _mm_set1_pd(1 / z);
+      x2 = _mm_set1_pd(1 / (z * z));
+      even = row(12);
+      for (int i = 10; i >= 0; i -= 2) even = _mm_add_pd(_mm_mul_pd(even, x2), row(i));
+      odd = row(11);
+      for (int i = 9; i >= 1; i -= 2) odd = _mm_add_pd(_mm_mul_pd(odd, x2), row(i));
+    }
+    const __m128d sum = _mm_add_pd(even, _mm_mul_pd(odd, x));
+    return _mm_cvtsd_f64(sum) / _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum));
+  }
+};
+
+}  // namespace lanczos
+
+namespace detail {
+
+constexpr double euler_gamma = 0x1.2788cfc6fb619p-1;  // 0.5772156649015329
+constexpr double pi = 0x1.921fb54442d18p+1;           // 3.141592653589793
+constexpr double root_epsilon = 0x1p-26;              // sqrt of the double epsilon
+// 1/DBL_MAX evaluated in double (a subnormal): below it 1/z overflows.
+constexpr double reciprocal_limit = 0x1p-1024;
+
+// z sin(pi z) for z < 0. The sine is taken of the distance to the nearest integer, which
+// stays accurate next to the integers where sin(pi z) itself would cancel.
+inline double z_sin_pi_z(double z) noexcept {
+  const double w = -z;
+  const double f = std::floor(w);
+  double d, s;
+  // Callers pass non-integers only, so w < 2^52 and f fits a long long.
+  if (static_cast<long long>(f) & 1) {
+    d = (f + 1) - w;
+    s = -1;
+  } else {
+    d = w - f;
+    s = 1;
+  }
+  if (d > 0.5) d = 1 - d;
+  return std::sin(d * pi) * (s * w);
+}
+
+template <class T, class Policy, class Lanczos>
+T gamma_imp(T z, const Policy& pol, const Lanczos& l) noexcept {
+  static const char* const function = "quorin::math::tgamma<%1%>(%1%)";
+  T p = 1;
+  if (z <= 0) {
+    // Poles at zero, the negative integers and -inf.
+    if (std::floor(z) == z)
+      return report_pole_error<T>(pol, function, "Evaluation of tgamma at a negative integer");
+    if (z <= -20) {
+      // Reflection: Gamma(z) = -pi / (z sin(pi z) Gamma(-z)).
+      const T big = gamma_imp(T(-z), pol, l);
+      const T product = z_sin_pi_z(z) * big;
+      const T result = -pi / product;
+      if (result == 0) {
+        errno = ERANGE;  // underflow: the product overflowed
+        return 0;
+      }
+      if (std::fabs(result) < std::numeric_limits<T>::min()) errno = ERANGE;  // subnormal
+      return result;
+    }
+    // Upward recurrence into (0, 1]: p collects 1 / (z (z+1) ... ).
+    while (z < 0) {
+      p /= z;
+      z += 1;
+    }
+  }
+  // The positive integers below 170 are read from the table, exact up to 23!.
+  if (std::floor(z) == z && z < 170)
+    return static_cast<T>(unchecked_factorial<long double>(static_cast<unsigned>(z - 1))) * p;
+  if (z < root_epsilon) {
+    // Gamma(z) = 1/z - gamma + O(z) beyond the double precision.
+    if (z < reciprocal_limit) p = report_overflow_error<T>(pol, function, "Overflow Error");
+    return (1 / z - euler_gamma) * p;
+  }
+  // Lanczos; +inf and NaN come here too.
+  T r = Lanczos::lanczos_sum(z) * p;
+  const T zgh = (z + T(Lanczos::g())) - T(0.5);
+  const T lz = std::log(zgh);
+  // 709 = ln DBL_MAX rounded down: below it zgh^(z-0.5) is finite.
+  if (!(z * lz > 709)) return (std::pow(zgh, z - T(0.5)) / std::exp(zgh)) * r;
+  if ((z * lz) * T(0.5) > 709)
+    return std::copysign(report_overflow_error<T>(pol, function, "Overflow Error"), r);
+  // Split zgh^(z-0.5) into h*h so that no intermediate overflows while Gamma is finite.
+  const T h = std::pow(zgh, T(0.5) * z - T(0.25));
+  r = (h / std::exp(zgh)) * r;
+  if (r > std::numeric_limits<T>::max() / h)
+    return std::copysign(report_overflow_error<T>(pol, function, "Overflow Error"), r);
+  return r * h;
+}
+
+}  // namespace detail
+
+}  // namespace quorin::math

@@ -1,5 +1,6 @@
-// Gamma in double: the Lanczos approximation with g = 6.0246800407767296 and the
-// factorial table for the positive integers.
+// Gamma and log-gamma in double: the Lanczos approximation with g = 6.0246800407767296,
+// the factorial table for the positive integers, and the rational approximations of
+// ln Gamma near its zeros at 1 and 2.
 #pragma once
 
 #include <emmintrin.h>
@@ -10,6 +11,7 @@
 
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/factorial_table.hpp"
+#include "quorin/math/lazy_constant.hpp"
 
 namespace quorin::math {
 
@@ -100,6 +102,7 @@ namespace detail {
 
 constexpr double euler_gamma = 0x1.2788cfc6fb619p-1;  // 0.5772156649015329
 constexpr double pi = 0x1.921fb54442d18p+1;           // 3.141592653589793
+constexpr double ln_pi = 0x1.250d048e7a1bdp+0;        // 1.1447298858494002
 constexpr double root_epsilon = 0x1p-26;              // sqrt of the double epsilon
 // 1/DBL_MAX evaluated in double (a subnormal): below it 1/z overflows.
 constexpr double reciprocal_limit = 0x1p-1024;
@@ -171,6 +174,185 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) noexcept {
     return std::copysign(report_overflow_error<T>(pol, function, "Overflow Error"), r);
   return r * h;
 }
+
+// Horner's rule in v^2 over the even and the odd coefficients of c separately, the odd
+// half multiplied by v and added last; the order fixes the last bit.
+template <std::size_t N>
+double lgamma_polynomial(const lazy_table<double, N>& c, double v) noexcept {
+  const double v2 = v * v;
+  constexpr std::size_t top_even = (N - 1) / 2 * 2;
+  constexpr std::size_t top_odd = (N - 2) / 2 * 2 + 1;
+  double even = c[top_even];
+  for (std::size_t i = top_even; i >= 2; i -= 2) even = even * v2 + c[i - 2];
+  double odd = c[top_odd];
+  for (std::size_t i = top_odd; i >= 3; i -= 2) odd = odd * v2 + c[i - 2];
+  return even + odd * v;
+}
+
+// ln Gamma(z) for 2^-26 <= z < 15, with zm1 = z - 1 and zm2 = z - 2 from the caller. In each
+// range ln Gamma = r Y + r P(v)/Q(v) where r vanishes at the zeros 1 and 2, so the result
+// stays accurate in absolute terms next to them.
+template <class T, class Policy, class Lanczos>
+T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
+                   const Lanczos&) noexcept {
+  T a = 0;
+  if (zm1 == 0 || zm2 == 0) return 0;
+  if (z > 2) {
+    if (z >= 3) {
+      // Gamma(z) = (z - 1) Gamma(z - 1) down into [2, 3).
+      do {
+        z -= 1;
+        a = std::log(z) + a;
+      } while (z >= 3);
+      zm2 = z - 2;
+    }
+    // 2 <= z < 3, in v = z - 2.
+    static const lazy_table<double, 7> P({
+        -0x1.277ea84a79660p-6,   // -0.01803556856784494
+        0x1.9bacce980eda2p-6,    // 0.025126649619989679
+        0x1.94c4f0f5dda93p-5,    // 0.049410315156753225
+        0x1.1a9c3974c00e0p-6,    // 0.0172491608709614
+        -0x1.100e8919cbf56p-12,  // -0.00025945356320543811
+        -0x1.1ba51d8f8cad8p-11,  // -0.00054100986921520444
+        -0x1.1048e1bc83de0p-15,  // -3.2458864982594848e-05
+    });
+    static const lazy_table<double, 8> Q({
+        0x1p+0,                  // 1
+        0x1.f64796f5eb9d7p+0,    // 1.9620298719779521
+        0x1.7aee2ba96b052p+0,    // 1.4801966942423133
+        0x1.153141fe2a50bp-1,    // 0.54139143207172091
+        0x1.94e42ef0e201cp-4,    // 0.09885042511280101
+        0x1.0d2072f6682b3p-7,    // 0.0082130967464889345
+        0x1.d7b9c08f45155p-13,   // 0.00022493629192211576
+        -0x1.dfa57ae9449aep-23,  // -2.2335276320861708e-07
+    });
+    constexpr float Y = 0x1.458ecp-3f;  // 0.158963680267333984375
+    const T r = (z + 1) * zm2;
+    const T R = lgamma_polynomial(P, zm2) / lgamma_polynomial(Q, zm2);
+    return (T(Y) * r + R * r) + a;
+  }
+  if (z < 1) {
+    // Gamma(z) = Gamma(z + 1) / z; the shifted differences are the old z and zm1 exactly.
+    a = -std::log(z);
+    zm2 = zm1;
+    zm1 = z;
+    z += 1;
+  }
+  if (z <= 1.5) {
+    // 1 < z <= 1.5, in v = z - 1.
+    static const lazy_table<double, 7> P({
+        0x1.91eafc6fb618fp-5,    // 0.049062245406903952
+        -0x1.8cf3569cd31f8p-4,   // -0.096911753015952118
+        -0x1.a8f165c227332p-2,   // -0.4149833583594954
+        -0x1.a05321d879e70p-2,   // -0.40656712421193841
+        -0x1.446e57a6521cap-3,   // -0.1584135863906922
+        -0x1.897622a5491f5p-6,   // -0.024014982064857155
+        -0x1.070d85ad3c120p-10,  // -0.0010034668769627955
+    });
+    static const lazy_table<double, 7> Q({
+        0x1p+0,                  // 1
+        0x1.8301fe03b567fp+1,    // 3.0234982984646304
+        0x1.be62fcc1b97bep+1,    // 3.4873958536072385
+        0x1.ea061eb3d527bp+0,    // 1.9141558827442668
+        0x1.03a78ec3d5097p-1,    // 0.50713773861436351
+        0x1.d8b60037d5babp-5,    // 0.057703972269045188
+        0x1.0098dff726b82p-9,    // 0.0019576810260110719
+    });
+    constexpr float Y = 0x1.0e6a2p-1f;  // 0.52815341949462890625
+    const T r = zm1 * zm2;
+    const T R = lgamma_polynomial(P, zm1) / lgamma_polynomial(Q, zm1);
+    return (T(Y) * r + R * r) + a;
+  }
+  // 1.5 < z <= 2, in v = 2 - z.
+  static const lazy_table<double, 6> P({
+      -0x1.def3f8df6c31fp-6,   // -0.029232972183027003
+      0x1.275adbcc8beb8p-3,    // 0.14421626775719232
+      -0x1.23b7c99ed0a7dp-3,   // -0.14244039073863127
+      0x1.bcab718c89ce7p-5,    // 0.054280969405505357
+      -0x1.16b421060af34p-7,   // -0.008505359768683364
+      0x1.c41dad0d6f51ep-12,   // 0.00043117134267929731
+  });
+  static const lazy_table<double, 7> Q({
+      0x1p+0,                  // 1
+      -0x1.806efd3b2767ep+0,   // -1.5016935605448505
+      0x1.b1a67a4905d83p-1,    // 0.84697324887649506
+      -0x1.c2c13f386db1dp-3,   // -0.22009515181499575
+      0x1.a326074801efap-6,    // 0.025582797155975869
+      -0x1.07e457c90cab8p-10,  // -0.0010066679553914337
+      -0x1.bc189ca9e7e31p-21,  // -8.2719352189129052e-07
+  });
+  constexpr float Y = 0x1.cedda0p-2f;  // 0.452017307281494140625
+  const T r = zm1 * zm2;
+  const T R = lgamma_polynomial(P, T(-zm2)) / lgamma_polynomial(Q, T(-zm2));
+  return (T(Y) * r + R * r) + a;
+}
+
+// ln |Gamma(z)|; the sign of Gamma(z) is stored through sign when it is not null, except
+// at a pole.
+template <class T, class Policy, class Lanczos>
+T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) noexcept {
+  static const char* const function = "quorin::math::lgamma<%1%>(%1%)";
+  T result;
+  int s = 1;
+  if (z <= -root_epsilon) {
+    if (std::floor(z) == z)
+      return report_pole_error<T>(pol, function, "Evaluation of lgamma at a negative integer");
+    // Reflection: ln |Gamma(z)| = ln pi - ln Gamma(-z) - ln |z sin(pi z)|.
+    const T t = z_sin_pi_z(z);
+    if (!(t < 0)) s = -1;
+    result = (ln_pi - lgamma_imp(T(-z), pol, l)) - std::log(std::fabs(t));
+  } else if (z < root_epsilon) {
+    if (z == 0) return report_pole_error<T>(pol, function, "Evaluation of lgamma at zero");
+    // Gamma(z) = 1/z - gamma here; below the reciprocal limit 1/z itself would overflow.
+    if (std::fabs(z) < reciprocal_limit)
+      result = -std::log(std::fabs(z));
+    else
+      result = std::log(std::fabs(1 / z - euler_gamma));
+    if (z < 0) s = -1;
+  } else if (z < 15) {
+    result = lgamma_small_imp(z, T(z - 1), T(z - 2), precision_64(), pol, l);
+  } else if (z < 100) {
+    // Gamma is finite here, so its logarithm is the most accurate route.
+    result = std::log(gamma_imp(z, pol, l));
+  } else {
+    // Large z, +inf and NaN: the scaled sum keeps Gamma itself from being formed.
+    const T zgh = (z + T(Lanczos::g())) - T(0.5);
+    result = std::log(Lanczos::lanczos_sum_expG_scaled(z)) + (z - T(0.5)) * (std::log(zgh) - 1);
+  }
+  if (sign) *sign = s;
+  return result;
+}
+
+}  // namespace detail
+
+// ln |Gamma(z)| at double precision, leaving the exception flags as found; the load-time
+// warm-up calls it.
+template <class T, class Policy>
+T lgamma(T z, const Policy& pol) noexcept {
+  fp_exception_guard guard;
+  return narrow_result<T>(detail::lgamma_imp(z, pol, lanczos::lanczos13m53()));
+}
+
+namespace detail {
+
+// Sets the six tables of lgamma_small_imp while the library loads: one call per range.
+template <class T, class Policy>
+struct lgamma_initializer {
+  struct init {
+    init() { do_init(); }
+    static void do_init() {
+      quorin::math::lgamma(T(2.5), Policy());
+      quorin::math::lgamma(T(1.25), Policy());
+      quorin::math::lgamma(T(1.75), Policy());
+    }
+    void force_instantiate() const {}
+  };
+  static const init initializer;
+  static void force_instantiate() { initializer.force_instantiate(); }
+};
+
+template <class T, class Policy>
+const typename lgamma_initializer<T, Policy>::init lgamma_initializer<T, Policy>::initializer;
 
 }  // namespace detail
 

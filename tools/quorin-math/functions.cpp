@@ -88,6 +88,8 @@ const std::vector<function_entry>& all_functions() {
       // error function
 
       // gamma
+      unary("tgammaf", quorin_tgammaf, "0.5 5 -2.5 -38.5 36 -1"),
+      unary("lgammaf", quorin_lgammaf, "0.5 2 -20.5 1e30 5e36 -2"),
 
       // inverse hyperbolic and cube root
 

@@ -231,6 +231,15 @@ const std::vector<function_spec>& all_functions() {
         10.0542f, 28.0f, -28.0f}},
 
       // gamma
+      {"tgammaf", arguments::one, false, false, unary<quorin_tgammaf>, unary<::tgammaf>,
+       exact_tgamma, reference_tgamma, untrusted_tgamma,
+       {0x1p-26f, -0x1p-26f, 0.5f, 1.0f, 2.0f, 35.0f, 0x1.18521ep+5f, 36.0f, 170.0f, -0.5f,
+        -19.5f, -20.0f, -20.5f, -38.5f, -41.5f}},
+      {"lgammaf", arguments::one, false, false, unary<quorin_lgammaf>, unary<platform_lgammaf>,
+       exact_lgamma, reference_lgamma, untrusted_lgamma,
+       {0x1p-26f, -0x1p-26f, 1.0f, 1.5f, 2.0f, 3.0f, 15.0f, 100.0f, -2.4570247f, -2.7476826f,
+        -3.1435473f, 4.0850032e36f},
+       true},
 
       // inverse hyperbolic and cube root
       {"acoshf", arguments::one, false, false, unary<quorin_acoshf>, unary<::acoshf>,

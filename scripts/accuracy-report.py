@@ -82,43 +82,45 @@ def worst(d, side):
 
 def ticks(lo, hi):
     """Tick positions and labels for the signed binade axis, at powers of two."""
-    candidates = [-126, -100, -64, -32, -16, -8, -4, -2, 0, 2, 4, 8, 16, 32, 64, 127]
-    out = []
-    for k in candidates:
-        for sign in (1, -1):
-            pos = sign * (k + 127)
-            if lo - 1 <= pos <= hi + 1:
-                out.append('"%s2^{%d}" %d' % ("-" if sign < 0 else "", k, pos))
-    return ", ".join(out)
+    candidates = [(0, "0")]
+    for k in (-126, -96, -64, -32, -16, -8, -4, -2, 0, 2, 4, 8, 16, 32, 64, 96, 127):
+        candidates += [(k + 127, "2^{%d}" % k), (-(k + 127), "-2^{%d}" % k)]
+    candidates.sort(key=lambda c: abs(abs(c[0]) - 127))  # those near 1 first
+    chosen = []
+    for pos, label in candidates:
+        if lo <= pos <= hi and all(abs(pos - p) >= (hi - lo) / 16 for p, _ in chosen):
+            chosen.append((pos, label))
+    return ", ".join('"%s" %d' % (label, pos) for pos, label in sorted(chosen))
 
 
 def plot(name, rows, out_png, data_dir):
-    rows = [r for r in rows if r[1] >= 0 or r[2] >= 0]
+    # Errors below 10^-3 ulp (results within a rounding of exact) are not drawn.
+    floor = 1e-3
+    rows = [r for r in rows if r[1] >= floor or r[2] >= floor]
     if not rows:
         return False
     dat = os.path.join(data_dir, name + ".gnuplot-data")
     with open(dat, "w") as f:
-        # Buckets where a side has no finite result are left out of that side's line.
         for p, lib, plat in rows:
-            f.write("%.6f %s %s\n" % (p, max(lib, 1e-3) if lib >= 0 else "NaN",
-                                      max(plat, 1e-3) if plat >= 0 else "NaN"))
-    lo = min(r[0] for r in rows)
-    hi = max(r[0] for r in rows)
+            f.write("%.6f %s %s\n" % (p, lib if lib >= floor else "NaN",
+                                      plat if plat >= floor else "NaN"))
+    lo = min(r[0] for r in rows) - 2
+    hi = max(r[0] for r in rows) + 2
     script = """
 set terminal pngcairo size 1000,420 font ",10"
 set output "%(png)s"
-set title "%(name)s: largest error per 1/64 binade"
-set xlabel "x (binades from zero; negative x to the left)"
+set title "%(name)s: largest error per 1/64 binade of x"
+set xlabel "x, on a scale of binades (negative x to the left of 0)"
 set ylabel "largest error (ulps)"
 set logscale y
 set yrange [1e-3:*]
 set grid
 set key top left
-set xtics (%(tics)s) rotate by -45
+set xtics (%(tics)s)
 set xrange [%(lo)f:%(hi)f]
 plot "%(dat)s" using 1:3 with points pt 7 ps 0.3 lc rgb "#d95f02" title "platform libm", \\
      "%(dat)s" using 1:2 with points pt 7 ps 0.3 lc rgb "#1b9e77" title "quorin"
-""" % {"png": out_png, "name": name, "tics": ticks(lo, hi), "lo": lo - 1, "hi": hi + 1, "dat": dat}
+""" % {"png": out_png, "name": name, "tics": ticks(lo, hi), "lo": lo, "hi": hi, "dat": dat}
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
     return True
 

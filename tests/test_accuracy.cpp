@@ -2,7 +2,10 @@
 // function, every one judged by MPFR (and by the double-reference filter, which must agree),
 // with each function's worst input from its full sweep among them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <algorithm>
 #include <string>
 
 #include "accuracy/report.hpp"
@@ -78,6 +81,51 @@ TEST(HeldAccuracy, EveryMeasuredFunctionHasItsFigures) {
     for (const measured& m : full_sweeps) found = found || f.name == m.name;
     EXPECT_TRUE(found) << f.name << " has no row in full_sweeps";
   }
+}
+
+struct run_result {
+  int status;
+  std::string out, err;
+};
+
+// The tool with stdout and stderr apart; off a terminal, as here, no progress line is drawn.
+run_result run_accuracy(const std::string& arguments) {
+  const std::string err_file = testing::TempDir() + "accuracy_stderr.txt";
+  const std::string command =
+      std::string(QUORIN_MATH_TOOL) + " accuracy " + arguments + " 2>" + err_file;
+  run_result r{-1, "", ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* e = std::fopen(err_file.c_str(), "r")) {
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, e)) > 0;) r.err.append(buffer, n);
+    std::fclose(e);
+  }
+  return r;
+}
+
+TEST(AccuracyCommand, BadUsageIsOneLineAndStatusTwo) {
+  for (const char* arguments : {"", "nosuchf", "expm1f --all --samples 10", "expm1f --samples x",
+                                "expm1f --threads 0", "expm1f --frobnicate", "expm1f log1pf"}) {
+    const run_result r = run_accuracy(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.out, "") << arguments;
+    EXPECT_EQ(r.err.find("quorin-math: "), 0u) << arguments;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << arguments;
+  }
+}
+
+TEST(AccuracyCommand, OffATerminalOneLinePerFunction) {
+  const run_result r = run_accuracy("log1pf,expm1f --samples 2000 --threads 1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.find("log1pf: "), 0u) << r.err;
+  EXPECT_NE(r.err.find("\nexpm1f: "), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_NE(r.out.find("expm1f: "), std::string::npos);
+  EXPECT_NE(r.out.find("largest error"), std::string::npos);
 }
 
 }  // namespace

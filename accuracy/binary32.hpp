@@ -34,6 +34,7 @@ inline double spacing_at(double a) {
 // the bits: on [2^k, 2^(k+1)) the low 29 of the double's 52 fraction bits are that fraction.
 struct grid_position {
   double spacing;
+  double inverse_spacing;
   double fraction;
 };
 
@@ -41,15 +42,17 @@ inline grid_position position_on_grid(double a) {
   a = std::fabs(a);
   if (a < 0x1p-126) {
     const double q = a * 0x1p149;
-    return {0x1p-149, q - std::floor(q)};
+    return {0x1p-149, 0x1p149, q - std::floor(q)};
   }
   std::uint64_t b;
   std::memcpy(&b, &a, sizeof b);
   const int exponent = static_cast<int>(b >> 52) - 1023;
-  std::uint64_t spacing_bits = static_cast<std::uint64_t>(exponent - 23 + 1023) << 52;
-  double spacing;
+  const std::uint64_t spacing_bits = static_cast<std::uint64_t>(exponent - 23 + 1023) << 52;
+  const std::uint64_t inverse_bits = static_cast<std::uint64_t>(23 - exponent + 1023) << 52;
+  double spacing, inverse;
   std::memcpy(&spacing, &spacing_bits, sizeof spacing);
-  return {spacing, static_cast<double>(b & ((1ull << 29) - 1)) * 0x1p-29};
+  std::memcpy(&inverse, &inverse_bits, sizeof inverse);
+  return {spacing, inverse, static_cast<double>(b & ((1ull << 29) - 1)) * 0x1p-29};
 }
 
 // The next float up and down in the ordered set, with +0 and -0 one value and a step onto

@@ -73,7 +73,7 @@ struct expected {
   // within the margin of a float (the value above), where a result other than that float
   // needs MPFR to tell how many ulps off it is.
   bool from_reference = false;
-  double reference = 0, spacing = 0;
+  double reference = 0, inverse_spacing = 0;  // a power of two: multiplying by it is exact
   bool near_float = false;
 };
 
@@ -115,7 +115,7 @@ bool expect_from_reference(const function_spec& f, const input& in, expected& e)
   const grid_position p = position_on_grid(a);
   if (std::fabs(p.fraction - 0.5) < margin) return false;
   e.near_float = p.fraction < margin || p.fraction > 1 - margin;
-  e.spacing = p.spacing;
+  e.inverse_spacing = p.inverse_spacing;
   e.value = static_cast<float>(r);
   e.cls = classify(e.value);
   // The special functions are never exactly zero or subnormal here (their zeros go to MPFR),
@@ -213,7 +213,7 @@ bool judge_result(const function_spec& f, const input& in, const outcome& o, con
     return false;
   }
   if (e.from_reference)
-    v.error = std::fabs(static_cast<double>(result) - e.reference) / e.spacing;
+    v.error = std::fabs(static_cast<double>(result) - e.reference) * e.inverse_spacing;
   else if (f.must_be_exact)
     v.error = std::fabs(static_cast<double>(result) - e.value) / spacing_at(e.value);
   else

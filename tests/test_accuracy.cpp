@@ -1,6 +1,6 @@
 // Accuracy held at what the full sweeps measured: about a million stratified inputs per
-// function, every one judged by MPFR (and by the double-reference filter, which must agree),
-// with each function's worst input from its full sweep among them.
+// function against MPFR through the sweep's filter, with each function's worst input from
+// its full sweep among them; and the filter checked against pure MPFR on a smaller sample.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -58,16 +58,29 @@ TEST_P(HeldAccuracy, LargestErrorAndExactnessAsMeasured) {
   sweep_options options;
   options.samples = 1000000;
   options.threads = 2;
-  options.soundness = true;
   options.extra = {worst};
   const sweep_result r = run_sweep(*f, options);
-  EXPECT_EQ(r.disagreements, 0u) << "the filter and MPFR judge some input differently";
   EXPECT_EQ(format_error(r.library.max_error), m.largest_error)
       << "largest error now at " << describe_input(*f, r.library.worst.in);
   if (f->must_be_exact) {
     EXPECT_EQ(r.library.not_rounded, 0u) << "first inexact at "
                                          << describe_input(*f, r.library.inexact.at(0).in);
   }
+}
+
+// Pure MPFR costs up to a few hundred microseconds an input (lgamma of small arguments), so
+// this sample is a tenth of the other.
+TEST_P(HeldAccuracy, FilterJudgesAsPureMpfr) {
+  const function_spec* f = find_function(GetParam().name);
+  ASSERT_NE(f, nullptr);
+  sweep_options options;
+  options.samples = 100000;
+  options.threads = 2;
+  options.against_libm = true;
+  options.soundness = true;
+  const sweep_result r = run_sweep(*f, options);
+  EXPECT_EQ(r.disagreements, 0u)
+      << "first at " << describe_input(*f, r.first_disagreements.at(0).in);
 }
 
 INSTANTIATE_TEST_SUITE_P(FullSweeps, HeldAccuracy, testing::ValuesIn(full_sweeps),

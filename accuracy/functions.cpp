@@ -202,11 +202,12 @@ outcome integer(const input& in) {
   return x < -0.5f && x > -50 && x != nearest && std::fabs(x - nearest) < 0x1p-10f;
 }
 
-// Near the zeros of ln|Γ| (1, 2, and two in most negative unit intervals) the relative error
-// of a double ln|Γ| grows without bound.
+// Near the zeros of ln|Γ| (1, 2, and from -2 down two in each unit interval next to the
+// poles) the relative error of a double ln|Γ| grows without bound. Above -2 a negative
+// argument's ln|Γ| stays above 0.8.
 [[maybe_unused]] bool untrusted_lgamma(float x, double reference) {
-  return x == 0 || std::fabs(x - 1) < 0x1p-4 || std::fabs(x - 2) < 0x1p-4 ||
-         (x < 0 && std::fabs(reference) < 1);
+  return x == 0 || std::fabs(x - 1) < 0x1p-6 || std::fabs(x - 2) < 0x1p-6 ||
+         (x < 0 && std::fabs(reference) < 0x1p-5);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ set ylabel "largest error (ulps)"
 set logscale y
 set yrange [1e-3:*]
 set grid
-set key top left
+set key outside top center horizontal
 set xtics (%(tics)s)
 set xrange [%(lo)f:%(hi)f]
 plot "%(dat)s" using 1:3 with points pt 7 ps 0.3 lc rgb "#d95f02" title "platform libm", \\

@@ -31,11 +31,13 @@ const measured full_sweeps[] = {
     {"log1pf", "1.2933", 0x3ed413dau, 0x0p+0L, 0x3eb17220u, 0},
     {"expm1f", "0.5000", 0x3dc252ddu, 0x0p+0L, 0x3dcbd76bu, 0},
     {"erff", "0.5000", 0x3940ead6u, 0x0p+0L, 0x3959af14u, 0},
-    {"erfcf", "0.5000", 0xb76c9f62u, 0x0p+0L, 0x3f800086u, 0},
-    {"acoshf", "0.5000", 0x5e68984eu, 0x0p+0L, 0x422e4a22u, 0},
-    {"asinhf", "0.5000", 0x5e68984eu, 0x0p+0L, 0x422e4a22u, 0},
+    {"erfcf", "0.5000+", 0xb76c9f62u, 0x0p+0L, 0x3f800086u, 0},
+    {"acoshf", "0.5000+", 0x5e68984eu, 0x0p+0L, 0x422e4a22u, 0},
+    {"asinhf", "0.5000+", 0x5e68984eu, 0x0p+0L, 0x422e4a22u, 0},
     {"atanhf", "0.5000", 0x3a71e7a1u, 0x0p+0L, 0x3a71e7a6u, 0},
     {"cbrtf", "0.5000", 0x010353b5u, 0x0p+0L, 0x2aa2a7bcu, 0},
+    {"tgammaf", "0.5000+", 0x27e05475u, 0x0p+0L, 0x57121212u, 0},
+    {"lgammaf", "0.5000+", 0x77ac5674u, 0x0p+0L, 0x7acf27b2u, 0},
     // END MEASURED
 };
 

@@ -1,0 +1,75 @@
+// A C++17 user of the installed library, built through find_package(QuorinMathC99f).
+// Checks result bits and errno of several calls, that the calls are declared not to
+// throw, and that the library it runs against is the one under the prefix in argv[1].
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <quorin_math_c99f.h>
+
+static_assert(noexcept(quorin_log1pf(0.f)) && noexcept(quorin_expm1f(0.f)),
+              "the library's functions are declared not to throw");
+
+namespace {
+
+int failures = 0;
+
+std::uint32_t bits_of(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+template <class T>
+void check(const char* call, T got, int got_errno, T want, int want_errno) {
+  if (std::memcmp(&got, &want, sizeof got) == 0 && got_errno == want_errno) return;
+  std::fprintf(stderr, "%s: errno %d (want %d), result differs\n", call, got_errno, want_errno);
+  ++failures;
+}
+
+#define CHECK(call, want, want_errno)         \
+  do {                                        \
+    errno = 0;                                \
+    const auto got_ = (call);                 \
+    check(#call, got_, errno, want, want_errno); \
+  } while (0)
+
+bool loaded_from(const char* prefix) {
+  Dl_info info;
+  char want[PATH_MAX], got[PATH_MAX];
+  if (!dladdr(reinterpret_cast<void*>(&quorin_log1pf), &info) || !info.dli_fname) return false;
+  if (!realpath(prefix, want) || !realpath(info.dli_fname, got)) return false;
+  if (std::string(got).rfind(want, 0) != 0) {
+    std::fprintf(stderr, "library loaded from %s, not from %s\n", got, want);
+    return false;
+  }
+  return true;
+}
+
+float float_of(std::uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, sizeof f);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || !loaded_from(argv[1])) return 1;
+
+  CHECK(quorin_log1pf(-0.0f), float_of(0x80000000u), 0);
+  CHECK(quorin_log1pf(-1.0f), float_of(0xff800000u), ERANGE);
+  CHECK(bits_of(quorin_log1pf(-1.5f)), 0x7fc00000u, EDOM);
+  CHECK(bits_of(quorin_expm1f(1000.0f)), 0x7f800000u, ERANGE);
+  CHECK(bits_of(quorin_expm1f(0.0f)), 0x00000000u, 0);
+
+  if (failures) return 1;
+  std::puts("C++ consumer: ok");
+  return 0;
+}

@@ -1,0 +1,165 @@
+// What every exported function promises beyond its value: the shared object exports
+// exactly the interface, each function is declared not to throw, and no call allocates.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <set>
+#include <string>
+
+#include "exported_interface.hpp"
+#include "input_sweep.hpp"
+#include "quorin_math_c99f.h"
+
+// --- declared not to throw ---------------------------------------------------------
+static_assert(noexcept(quorin_log1pf(0.f)));
+static_assert(noexcept(quorin_expm1f(0.f)));
+
+// --- allocation counting -------------------------------------------------------------
+// The program's own malloc, calloc, realloc, free and operator new take the place of the
+// C library's for every shared object in the process, the library under test included,
+// and count every call made while armed. The sanitizers bring allocators of their own, so
+// there the counters are not installed.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define QUORIN_COUNTS_ALLOCATIONS 1
+
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+std::atomic<bool> armed{false};
+std::atomic<unsigned long> allocation_calls{0};
+void note_call() {
+  if (armed.load(std::memory_order_relaxed)) allocation_calls.fetch_add(1);
+}
+}  // namespace
+
+extern "C" void* malloc(std::size_t n) {
+  note_call();
+  return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+  note_call();
+  return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t n) {
+  note_call();
+  return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) {
+  note_call();
+  __libc_free(p);
+}
+
+namespace {
+void* counted_new(std::size_t n) {
+  note_call();
+  if (void* p = __libc_malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* counted_aligned_new(std::size_t n, std::align_val_t a) {
+  note_call();
+  const std::size_t align = static_cast<std::size_t>(a);
+  void* p = nullptr;
+  if (posix_memalign(&p, align < sizeof(void*) ? sizeof(void*) : align, n ? n : 1) == 0) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted_new(n); }
+void* operator new[](std::size_t n) { return counted_new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  note_call();
+  return __libc_malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  note_call();
+  return __libc_malloc(n ? n : 1);
+}
+void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned_new(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned_new(n, a); }
+void operator delete(void* p) noexcept { free(p); }
+void operator delete[](void* p) noexcept { free(p); }
+void operator delete(void* p, std::size_t) noexcept { free(p); }
+void operator delete[](void* p, std::size_t) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+
+namespace {
+// Counts the allocation calls made while f runs.
+template <class F>
+unsigned long allocations_during(F&& f) {
+  const unsigned long before = allocation_calls.load();
+  armed.store(true);
+  f();
+  armed.store(false);
+  return allocation_calls.load() - before;
+}
+}  // namespace
+#endif
+
+namespace {
+
+void* library_handle() {
+  static void* handle = dlopen(QUORIN_MATH_LIBRARY, RTLD_NOW);
+  return handle;
+}
+
+// The dynamic symbols the shared object defines in its text, as nm lists them.
+std::set<std::string> exported_text_symbols() {
+  std::set<std::string> names;
+  const std::string command = "nm -D --defined-only '" + std::string(QUORIN_MATH_LIBRARY) + "'";
+  FILE* nm = popen(command.c_str(), "r");
+  if (!nm) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, nm)) {
+    char type = 0;
+    char name[400];
+    if (std::sscanf(line, "%*s %c %399s", &type, name) == 2 && (type == 'T' || type == 'W'))
+      names.insert(name);
+  }
+  pclose(nm);
+  return names;
+}
+
+TEST(ExportedInterface, SharedObjectExportsNothingOutsideTheInterface) {
+  const std::set<std::string> exported = exported_text_symbols();
+  ASSERT_FALSE(exported.empty()) << "nm listed no symbols";
+  std::set<std::string> listed;
+  for (const exported_function& f : exported_interface) listed.insert(f.symbol);
+  for (const std::string& name : exported)
+    EXPECT_TRUE(listed.count(name)) << name << " is exported but not part of the interface";
+}
+
+#ifdef QUORIN_COUNTS_ALLOCATIONS
+TEST(NoAllocation, TheCountersSeeAllocationsFromEveryObject) {
+  // From this program, and from inside the C library (another shared object).
+  EXPECT_GE(allocations_during([] { delete new int(1); }), 2u);
+  EXPECT_GE(allocations_during([] { std::free(strdup("x")); }), 2u);
+}
+
+TEST(NoAllocation, NoExportedFunctionAllocatesOverASweep) {
+  ASSERT_NE(library_handle(), nullptr) << dlerror();
+  const auto lib = resolve_interface(library_handle(), nullptr);
+  const std::vector<input_pair> inputs = stratified_pairs(64);
+  for (const resolved_function& f : lib) {
+    const unsigned long n = allocations_during([&] {
+      for (const input_pair& in : inputs) (void)call_function(f, in.x, in.y);
+    });
+    EXPECT_EQ(n, 0u) << f.info->name << " allocated";
+  }
+}
+#else
+TEST(NoAllocation, NoExportedFunctionAllocatesOverASweep) {
+  GTEST_SKIP() << "the sanitizer's allocator replaces the counting one";
+}
+#endif
+
+}  // namespace

@@ -61,8 +61,10 @@ TEST(NarrowResultDouble, OnlyInfinitiesAndSubnormalsReport) {
     double value;
     int expected_errno;
   } cases[] = {
-      {INFINITY, ERANGE},         {-INFINITY, ERANGE}, {0x1p-1074, ERANGE}, {-0x1p-1030, ERANGE},
-      {0x1p-1022, 0},             {0.0, 0},            {-0.0, 0},           {1e308, 0},
+      {INFINITY, ERANGE},  {-INFINITY, ERANGE},
+      {0x1p-1074, ERANGE}, {-0x1p-1030, ERANGE},
+      {0x1p-1022, 0},      {0.0, 0},
+      {-0.0, 0},           {1e308, 0},
       {std::nan(""), 0},
   };
   for (const auto& c : cases) {
@@ -91,8 +93,7 @@ TEST(ReportOperations, RoundingErrorGivesTheExtremeOnTheSideOfTheValue) {
   const errno_policy pol;
   long long i = 0;
   float f = 0;
-  EXPECT_EQ(errno_after([&] { i = report_rounding_error<float, long long>(1e30f, pol); }),
-            ERANGE);
+  EXPECT_EQ(errno_after([&] { i = report_rounding_error<float, long long>(1e30f, pol); }), ERANGE);
   EXPECT_EQ(i, std::numeric_limits<long long>::max());
   errno_after([&] { i = report_rounding_error<float, long long>(-INFINITY, pol); });
   EXPECT_EQ(i, std::numeric_limits<long long>::min());

@@ -14,10 +14,18 @@ inline std::uint64_t result_bits(float f) {
   std::memcpy(&b, &f, sizeof b);
   return b;
 }
-inline std::uint64_t result_bits(long long i) { return static_cast<std::uint64_t>(i); }
-inline std::uint64_t result_bits(long i) { return static_cast<std::uint64_t>(i); }
-inline std::uint64_t result_bits(int i) { return static_cast<std::uint64_t>(i); }
-inline std::uint64_t result_bits(bool b) { return b; }
+inline std::uint64_t result_bits(long long i) {
+  return static_cast<std::uint64_t>(i);
+}
+inline std::uint64_t result_bits(long i) {
+  return static_cast<std::uint64_t>(i);
+}
+inline std::uint64_t result_bits(int i) {
+  return static_cast<std::uint64_t>(i);
+}
+inline std::uint64_t result_bits(bool b) {
+  return b;
+}
 
 struct model {
   std::string_view name;

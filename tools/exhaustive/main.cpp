@@ -24,7 +24,9 @@ std::vector<model>& models() {
 }
 }  // namespace
 
-registration::registration(const model& m) { models().push_back(m); }
+registration::registration(const model& m) {
+  models().push_back(m);
+}
 
 namespace {
 
@@ -35,10 +37,7 @@ struct mismatch {
   int flags_before, flags_after;
 };
 
-constexpr int exception_subsets[] = {0,
-                                     FE_INEXACT,
-                                     FE_ALL_EXCEPT,
-                                     FE_INVALID | FE_UNDERFLOW,
+constexpr int exception_subsets[] = {0, FE_INEXACT, FE_ALL_EXCEPT, FE_INVALID | FE_UNDERFLOW,
                                      FE_DIVBYZERO | FE_OVERFLOW};
 
 // Compares one input; returns true when library and reference agree.
@@ -92,8 +91,8 @@ int run(const model& m, unsigned threads) {
   for (const mismatch& f : first)
     std::printf("  input 0x%08" PRIx32 ": library 0x%08" PRIx64 " errno %d, reference 0x%08" PRIx64
                 " errno %d, flags 0x%02x -> 0x%02x\n",
-                f.input, f.library, f.library_errno, f.reference, f.reference_errno,
-                f.flags_before, f.flags_after);
+                f.input, f.library, f.library_errno, f.reference, f.reference_errno, f.flags_before,
+                f.flags_after);
   return failures.load() == 0 ? 0 : 1;
 }
 

@@ -8,10 +8,10 @@
 namespace quorin_tool {
 
 struct outcome {
-  float value = 0;             // float results
-  long long integer = 0;       // lround, llround, fpclassify and the predicates
-  int error = 0;               // errno after the call, 0 if it stored nothing
-  int flags = 0;               // exception flags the call raised
+  float value = 0;        // float results
+  long long integer = 0;  // lround, llround, fpclassify and the predicates
+  int error = 0;          // errno after the call, 0 if it stored nothing
+  int flags = 0;          // exception flags the call raised
 };
 
 // Calls f with errno cleared and every exception flag clear. y is read only by the

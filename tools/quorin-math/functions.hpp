@@ -8,13 +8,13 @@
 namespace quorin_tool {
 
 enum class signature {
-  float_to_float,             // float f(float)
-  float_float_to_float,       // float f(float, float)
-  float_long_double_to_float, // float f(float, long double)
-  float_to_long,              // long f(float)
-  float_to_long_long,         // long long f(float)
-  float_to_int,               // int f(float), the classification
-  float_to_bool,              // bool f(float), the predicates
+  float_to_float,              // float f(float)
+  float_float_to_float,        // float f(float, float)
+  float_long_double_to_float,  // float f(float, long double)
+  float_to_long,               // long f(float)
+  float_to_long_long,          // long long f(float)
+  float_to_int,                // int f(float), the classification
+  float_to_bool,               // bool f(float), the predicates
 };
 
 struct function_entry {

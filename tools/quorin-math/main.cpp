@@ -15,8 +15,7 @@ namespace {
 
 using namespace quorin_tool;
 
-constexpr const char* usage_line =
-    "usage: quorin-math [FUNC ARG [ARG2]] | --help";
+constexpr const char* usage_line = "usage: quorin-math [FUNC ARG [ARG2]] | --help";
 
 void print_usage() {
   std::printf(
@@ -104,8 +103,7 @@ int demonstration() {
       long double y = 0;
       if (f.arity() == 2) y = *parse_second(f, args.at(1));
       const outcome o = evaluate(f, *x, y);
-      std::printf("%-44s %-42s %s\n",
-                  call_text(f, args[0], f.arity() == 2 ? args[1] : "").c_str(),
+      std::printf("%-44s %-42s %s\n", call_text(f, args[0], f.arity() == 2 ? args[1] : "").c_str(),
                   describe_result(f, o).c_str(), errno_name(o.error).c_str());
     }
   }

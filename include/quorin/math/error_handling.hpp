@@ -69,8 +69,8 @@ struct policy {
       typename detail::select_parameter<overflow_error_category, overflow_error<report_errno>,
                                         Params...>::type;
   using evaluation_error_type =
-      typename detail::select_parameter<evaluation_error_category,
-                                        evaluation_error<report_errno>, Params...>::type;
+      typename detail::select_parameter<evaluation_error_category, evaluation_error<report_errno>,
+                                        Params...>::type;
   using rounding_error_type =
       typename detail::select_parameter<rounding_error_category, rounding_error<report_errno>,
                                         Params...>::type;
@@ -85,12 +85,11 @@ struct policy {
 }  // namespace policies
 
 // The entry points' policy: every error category stores errno; float arguments are promoted.
-using errno_policy =
-    policies::policy<policies::domain_error<policies::report_errno>,
-                     policies::pole_error<policies::report_errno>,
-                     policies::overflow_error<policies::report_errno>,
-                     policies::evaluation_error<policies::report_errno>,
-                     policies::rounding_error<policies::report_errno>>;
+using errno_policy = policies::policy<policies::domain_error<policies::report_errno>,
+                                      policies::pole_error<policies::report_errno>,
+                                      policies::overflow_error<policies::report_errno>,
+                                      policies::evaluation_error<policies::report_errno>,
+                                      policies::rounding_error<policies::report_errno>>;
 
 // The same error handling, handed to routines that already work in double, so that nothing
 // is promoted a second time.

@@ -9,8 +9,12 @@
 namespace quorin::math {
 namespace detail {
 
-inline float platform_log1p(float x) noexcept { return ::log1pf(x); }
-inline double platform_log1p(double x) noexcept { return ::log1p(x); }
+inline float platform_log1p(float x) noexcept {
+  return ::log1pf(x);
+}
+inline double platform_log1p(double x) noexcept {
+  return ::log1p(x);
+}
 
 // The same two argument tests in float and in double, then the platform's own log1p.
 // A NaN fails both ordered tests and reaches the platform call.
@@ -43,20 +47,20 @@ T expm1_imp(T x, const precision_53&, const Policy& pol) noexcept {
   constexpr float Y = 0x1.07336p+0f;  // 1.0281276702880859375
   // (P(x) x) / Q(x) + Y x approximates e^x - 1 on [-0.5, 0.5]; P numerator, Q denominator.
   static constexpr T n[] = {
-      -0x1.ccd8p-6,                // -0.028127670288085938
-      0x1.068b58270db56p-1,        // 0.51278186299064532
-      -0x1.0275734e58d18p-4,       // -0.063100290693501981
-      0x1.7d5e7630d92d1p-7,        // 0.011638457975729296
-      -0x1.1161ac9dcec4dp-11,      // -0.00052143390687520998
-      0x1.6890dbf3b3689p-16,       // 0.000021491399776965687
+      -0x1.ccd8p-6,            // -0.028127670288085938
+      0x1.068b58270db56p-1,    // 0.51278186299064532
+      -0x1.0275734e58d18p-4,   // -0.063100290693501981
+      0x1.7d5e7630d92d1p-7,    // 0.011638457975729296
+      -0x1.1161ac9dcec4dp-11,  // -0.00052143390687520998
+      0x1.6890dbf3b3689p-16,   // 0.000021491399776965687
   };
   static constexpr T d[] = {
-      0x1p+0,                      // 1
-      -0x1.d15449b03d381p-2,       // -0.45442309511354756
-      0x1.741f89c093266p-4,        // 0.090850389570911710
-      -0x1.4a985c6b987cap-7,       // -0.010088963629815501
-      0x1.4a51bdf8fc8cdp-11,       // 0.00063003407478692266
-      -0x1.2d98c7bf1db8cp-16,      // -0.000017976570003654403
+      0x1p+0,                  // 1
+      -0x1.d15449b03d381p-2,   // -0.45442309511354756
+      0x1.741f89c093266p-4,    // 0.090850389570911710
+      -0x1.4a985c6b987cap-7,   // -0.010088963629815501
+      0x1.4a51bdf8fc8cdp-11,   // 0.00063003407478692266
+      -0x1.2d98c7bf1db8cp-16,  // -0.000017976570003654403
   };
   // Even and odd halves by Horner's rule in x^2; the order fixes the last bit.
   const T s = x * x;

@@ -2,7 +2,8 @@
 # Builds everything in Release and runs the whole test suite, installing and packaging
 # included; then builds the library, the tools and the tests again with AddressSanitizer
 # and UndefinedBehaviorSanitizer and runs the tests there, and with ThreadSanitizer for
-# the thread tests. Any sanitizer report fails the run.
+# the thread tests (those whose names contain Thread or Concurren). Any sanitizer report
+# fails the run.
 #   BUILD_DIR (default build/) holds the Release tree; the others sit beside it with
 #   -asan and -tsan appended. JOBS (default: the usable cores) bounds build and ctest.
 set -euo pipefail
@@ -39,8 +40,9 @@ ctest --test-dir "$build-asan" --output-on-failure -j "$jobs" -LE install
 
 stage "ThreadSanitizer: build and run the thread tests"
 sanitized_tree "$build-tsan" "-fsanitize=thread -fno-omit-frame-pointer -g"
-cmake --build "$build-tsan" -j "$jobs" --target test_threads quorin-math
-"$build-tsan/tests/test_threads"
+cmake --build "$build-tsan" -j "$jobs"
+# Every test whose name says it runs threads, and the sweep's workers on a small sample.
+ctest --test-dir "$build-tsan" --output-on-failure -j "$jobs" -R 'Thread|Concurren' -LE install
 "$build-tsan/tools/quorin-math/quorin-math" sweep all --per-binade 256
 
 stage "all stages passed"

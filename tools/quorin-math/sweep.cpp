@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <thread>
 
@@ -84,6 +85,7 @@ double since(std::chrono::steady_clock::time_point start) {
 // Calls the function on one input in a child of its own; true if that child dies, exits
 // with a failure, or does not finish within the stall limit.
 bool fails_alone(const sweep_job& job, std::uint32_t bits, double stall_seconds) {
+  std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     (void)job.call(job.context, float_of(bits));
@@ -134,6 +136,8 @@ sweep_report run_sweep(const sweep_job& job, const sweep_options& options) {
   if (memory == MAP_FAILED) return report;
   shared_state& s = *new (memory) shared_state();
 
+  // Output still buffered would otherwise be written again by a child that flushes it.
+  std::fflush(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) child_main(job, options, s, threads);

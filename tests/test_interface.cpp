@@ -17,6 +17,12 @@
 // --- declared not to throw ---------------------------------------------------------
 static_assert(noexcept(quorin_log1pf(0.f)));
 static_assert(noexcept(quorin_expm1f(0.f)));
+static_assert(noexcept(quorin_erff(0.f)));
+static_assert(noexcept(quorin_erfcf(0.f)));
+static_assert(noexcept(quorin_acoshf(0.f)));
+static_assert(noexcept(quorin_asinhf(0.f)));
+static_assert(noexcept(quorin_atanhf(0.f)));
+static_assert(noexcept(quorin_cbrtf(0.f)));
 
 // --- allocation counting -------------------------------------------------------------
 // The program's own malloc, calloc, realloc, free and operator new take the place of the

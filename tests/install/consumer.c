@@ -63,6 +63,12 @@ int main(int argc, char **argv) {
   CHECK(quorin_expm1f(-0.0f), 0x80000000u, 0);
   CHECK(quorin_expm1f(100.0f), 0x7f800000u, ERANGE);
   CHECK(quorin_expm1f(float_of(0x00000001u)), 0x00000001u, ERANGE); /* subnormal result */
+  CHECK(quorin_erff(0.0f), 0x00000000u, 0);
+  CHECK(quorin_erfcf(0.0f), 0x3f800000u, 0);
+  CHECK(quorin_erfcf(10.0f), 0x00000001u, ERANGE);  /* below FLT_MIN */
+  CHECK(quorin_atanhf(-1.0f), 0xff800000u, ERANGE);
+  CHECK(quorin_acoshf(0.5f), 0x7fc00000u, EDOM);
+  CHECK(quorin_cbrtf(-8.0f), 0xc0000000u, 0);
 
   /* A call that succeeds leaves errno as it found it. */
   errno = EDOM;

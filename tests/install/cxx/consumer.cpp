@@ -13,7 +13,8 @@
 
 #include <quorin_math_c99f.h>
 
-static_assert(noexcept(quorin_log1pf(0.f)) && noexcept(quorin_expm1f(0.f)),
+static_assert(noexcept(quorin_log1pf(0.f)) && noexcept(quorin_erfcf(0.f)) &&
+                  noexcept(quorin_cbrtf(0.f)),
               "the library's functions are declared not to throw");
 
 namespace {
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
   CHECK(bits_of(quorin_log1pf(-1.5f)), 0x7fc00000u, EDOM);
   CHECK(bits_of(quorin_expm1f(1000.0f)), 0x7f800000u, ERANGE);
   CHECK(bits_of(quorin_expm1f(0.0f)), 0x00000000u, 0);
+  CHECK(bits_of(quorin_erff(10.0f)), 0x3f800000u, 0);
+  CHECK(bits_of(quorin_cbrtf(27.0f)), 0x40400000u, 0);
+  CHECK(bits_of(quorin_cbrtf(float_of(0x7f800000u))), 0x7fc00000u, EDOM);
+  CHECK(bits_of(quorin_atanhf(2.0f)), 0x7fc00000u, EDOM);
+  CHECK(bits_of(quorin_asinhf(-0.0f)), 0x80000000u, 0);
 
   if (failures) return 1;
   std::puts("C++ consumer: ok");

@@ -2,15 +2,21 @@
 # Installs the build into a fresh prefix, then builds and runs a C program found through
 # pkg-config and a C++ program found through find_package against that copy alone, and
 # runs the installed tool. The build and source trees are never on any search path.
-#   consume.sh BUILD_DIR C_COMPILER CXX_COMPILER
+#   consume.sh BUILD_DIR C_COMPILER CXX_COMPILER         install, then use that copy
+#   consume.sh --installed PREFIX C_COMPILER CXX_COMPILER   use a copy already in PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1 cc=$2 cxx=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
-
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ "$1" = --installed ]; then
+  prefix=$2
+  shift 2
+else
+  prefix=$work/prefix
+  cmake --install "$1" --prefix "$prefix" >/dev/null
+  shift
+fi
+cc=$1 cxx=$2
 
 # pkg-config: only the installed .pc file is visible.
 pcdir=$(dirname "$(find "$prefix" -name quorin_math_c99f.pc)")

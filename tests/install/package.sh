@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and checks that it holds exactly the
-# installed files, with the shared object's SONAME and the -l link.
-#   package.sh BUILD_DIR BUILD_TYPE VERSION
+# installed files, with the shared object's SONAME and the -l link, and that a user's
+# build works against its files unpacked.
+#   package.sh BUILD_DIR BUILD_TYPE VERSION C_COMPILER CXX_COMPILER
 set -euo pipefail
-build=$1 config=$(tr '[:upper:]' '[:lower:]' <<<"$2") version=$3
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1 config=$(tr '[:upper:]' '[:lower:]' <<<"$2") version=$3 cc=$4 cxx=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -31,4 +33,6 @@ soname=$(readelf -d "$work/root/usr/lib/libquorin_math_c99f.so.$version" |
 [ "$soname" = "libquorin_math_c99f.so.$version" ] || { echo "SONAME is '$soname'" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" = "Package: quorin-math-c99f Version: $version " ] ||
   { echo "control fields: $(dpkg-deb -f "$deb" Package Version)" >&2; exit 1; }
+
+"$here/consume.sh" --installed "$work/root/usr" "$cc" "$cxx"
 echo "package contents: ok"

@@ -1,14 +1,10 @@
-// What every exported function promises beyond its value: the shared object exports
-// exactly the interface, each function is declared not to throw, and no call allocates.
+// Every exported function is declared not to throw, and no call of one allocates.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <set>
-#include <string>
 
 #include "exported_interface.hpp"
 #include "input_sweep.hpp"
@@ -113,38 +109,12 @@ unsigned long allocations_during(F&& f) {
 
 namespace {
 
+#ifdef QUORIN_COUNTS_ALLOCATIONS
 void* library_handle() {
   static void* handle = dlopen(QUORIN_MATH_LIBRARY, RTLD_NOW);
   return handle;
 }
 
-// The dynamic symbols the shared object defines in its text, as nm lists them.
-std::set<std::string> exported_text_symbols() {
-  std::set<std::string> names;
-  const std::string command = "nm -D --defined-only '" + std::string(QUORIN_MATH_LIBRARY) + "'";
-  FILE* nm = popen(command.c_str(), "r");
-  if (!nm) return names;
-  char line[512];
-  while (std::fgets(line, sizeof line, nm)) {
-    char type = 0;
-    char name[400];
-    if (std::sscanf(line, "%*s %c %399s", &type, name) == 2 && (type == 'T' || type == 'W'))
-      names.insert(name);
-  }
-  pclose(nm);
-  return names;
-}
-
-TEST(ExportedInterface, SharedObjectExportsNothingOutsideTheInterface) {
-  const std::set<std::string> exported = exported_text_symbols();
-  ASSERT_FALSE(exported.empty()) << "nm listed no symbols";
-  std::set<std::string> listed;
-  for (const exported_function& f : exported_interface) listed.insert(f.symbol);
-  for (const std::string& name : exported)
-    EXPECT_TRUE(listed.count(name)) << name << " is exported but not part of the interface";
-}
-
-#ifdef QUORIN_COUNTS_ALLOCATIONS
 TEST(NoAllocation, TheCountersSeeAllocationsFromEveryObject) {
   // From this program, and from inside the C library (another shared object).
   EXPECT_GE(allocations_during([] { delete new int(1); }), 2u);

@@ -41,11 +41,13 @@ std::uint64_t sound(const void*, float x) {
   return b ^ 0x5555u;
 }
 
+// The stall limit is far above any sound call, even on a loaded machine; only the hang
+// test waits for it.
 sweep_options small_sample(unsigned threads) {
   sweep_options o;
   o.per_binade = 64;
   o.threads = threads;
-  o.stall_seconds = 0.5;
+  o.stall_seconds = 2;
   return o;
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything in Release and runs the whole test suite, installing and packaging
 # included; then builds the library, the tools and the tests again with AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs the tests there, and with ThreadSanitizer for
-# the thread tests (those whose names contain Thread or Concurren). Any sanitizer report
-# fails the run.
+# and UndefinedBehaviorSanitizer and runs the tests there, and again with ThreadSanitizer
+# for the thread tests (the whole suite runs there, so none is missed). Any sanitizer
+# report fails the run.
 #   BUILD_DIR (default build/) holds the Release tree; the others sit beside it with
 #   -asan and -tsan appended. JOBS (default: the usable cores) bounds build and ctest.
 set -euo pipefail
@@ -38,11 +38,11 @@ cmake --build "$build-asan" -j "$jobs"
 # installing and packaging are tested in the Release tree.
 ctest --test-dir "$build-asan" --output-on-failure -j "$jobs" -LE install
 
-stage "ThreadSanitizer: build and run the thread tests"
+stage "ThreadSanitizer: build and test"
 sanitized_tree "$build-tsan" "-fsanitize=thread -fno-omit-frame-pointer -g"
 cmake --build "$build-tsan" -j "$jobs"
-# Every test whose name says it runs threads, and the sweep's workers on a small sample.
-ctest --test-dir "$build-tsan" --output-on-failure -j "$jobs" -R 'Thread|Concurren' -LE install
-"$build-tsan/tools/quorin-math/quorin-math" sweep all --per-binade 256
+# The whole suite, so that every test that starts threads runs under it (the sampled
+# sweep's workers included), whatever it is named.
+ctest --test-dir "$build-tsan" --output-on-failure -j "$jobs" -LE install
 
 stage "all stages passed"

@@ -15,6 +15,8 @@ static_assert(noexcept(quorin_log1pf(0.f)));
 static_assert(noexcept(quorin_expm1f(0.f)));
 static_assert(noexcept(quorin_erff(0.f)));
 static_assert(noexcept(quorin_erfcf(0.f)));
+static_assert(noexcept(quorin_tgammaf(0.f)));
+static_assert(noexcept(quorin_lgammaf(0.f)));
 static_assert(noexcept(quorin_acoshf(0.f)));
 static_assert(noexcept(quorin_asinhf(0.f)));
 static_assert(noexcept(quorin_atanhf(0.f)));

@@ -69,6 +69,10 @@ int main(int argc, char **argv) {
   CHECK(quorin_atanhf(-1.0f), 0xff800000u, ERANGE);
   CHECK(quorin_acoshf(0.5f), 0x7fc00000u, EDOM);
   CHECK(quorin_cbrtf(-8.0f), 0xc0000000u, 0);
+  CHECK(quorin_tgammaf(5.0f), 0x41c00000u, 0);      /* 4! from the factorial table */
+  CHECK(quorin_tgammaf(-1.0f), 0x7fc00000u, EDOM);  /* pole */
+  CHECK(quorin_tgammaf(36.0f), 0x7f800000u, ERANGE);
+  CHECK(quorin_lgammaf(2.0f), 0x00000000u, 0);
 
   /* A call that succeeds leaves errno as it found it. */
   errno = EDOM;

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
   CHECK(bits_of(quorin_cbrtf(float_of(0x7f800000u))), 0x7fc00000u, EDOM);
   CHECK(bits_of(quorin_atanhf(2.0f)), 0x7fc00000u, EDOM);
   CHECK(bits_of(quorin_asinhf(-0.0f)), 0x80000000u, 0);
+  CHECK(bits_of(quorin_tgammaf(-41.5f)), 0x00000000u, ERANGE);  // below the float range
+  CHECK(bits_of(quorin_lgammaf(-2.0f)), 0x7fc00000u, EDOM);
+  CHECK(bits_of(quorin_lgammaf(float_of(0x7f800000u))), 0x7f800000u, ERANGE);
 
   if (failures) return 1;
   std::puts("C++ consumer: ok");

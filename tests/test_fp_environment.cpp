@@ -1,7 +1,8 @@
 // The floating-point environment around the calls: the gamma functions leave every
 // combination of exception flags as they found it; no function changes the rounding
 // direction, the exception masks or the flush-to-zero and denormals-are-zero bits; and
-// with those bits set, the stepping functions' smallest step is FLT_MIN.
+// with those bits set, the stepping functions' smallest step is FLT_MIN. The functions are
+// reached through the interface table, so every one of them is covered.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -121,7 +122,7 @@ const branch_input lgamma_branches[] = {
 
 void expect_flags_preserved(const char* name, const branch_input* begin, const branch_input* end) {
   const resolved_function* f = find_function(name);
-  if (!f) GTEST_SKIP() << name << " is not exported";
+  ASSERT_NE(f, nullptr) << name << " is not exported";
   for (const branch_input* in = begin; in != end; ++in)
     for (unsigned subset = 0; subset < 32; ++subset) {
       const int before = exceptions_of(subset);
@@ -199,7 +200,8 @@ TEST_F(ControlState, NoFunctionChangesRoundingMasksOrFlushBits) {
 TEST_F(ControlState, SmallestStepIsFltMinUnderFlushToZeroOrDenormalsAreZero) {
   const resolved_function* next = find_function("nextafterf");
   const resolved_function* toward = find_function("nexttowardf");
-  if (!next || !toward) GTEST_SKIP() << "the stepping functions are not exported";
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(toward, nullptr);
   const auto nextafter = reinterpret_cast<float (*)(float, float)>(next->address);
   const auto nexttoward = reinterpret_cast<float (*)(float, long double)>(toward->address);
   const struct {

@@ -5,22 +5,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "exported_interface.hpp"
 #include "input_sweep.hpp"
 #include "quorin_math_c99f.h"
 
 // --- declared not to throw ---------------------------------------------------------
-static_assert(noexcept(quorin_log1pf(0.f)));
-static_assert(noexcept(quorin_expm1f(0.f)));
-static_assert(noexcept(quorin_erff(0.f)));
-static_assert(noexcept(quorin_erfcf(0.f)));
-static_assert(noexcept(quorin_tgammaf(0.f)));
-static_assert(noexcept(quorin_lgammaf(0.f)));
-static_assert(noexcept(quorin_acoshf(0.f)));
-static_assert(noexcept(quorin_asinhf(0.f)));
-static_assert(noexcept(quorin_atanhf(0.f)));
-static_assert(noexcept(quorin_cbrtf(0.f)));
+static_assert(noexcept(quorin_acoshf(0.f)) && noexcept(quorin_asinhf(0.f)) &&
+              noexcept(quorin_atanhf(0.f)) && noexcept(quorin_cbrtf(0.f)));
+static_assert(noexcept(quorin_copysignf(0.f, 0.f)) && noexcept(quorin_fmaxf(0.f, 0.f)) &&
+              noexcept(quorin_fminf(0.f, 0.f)) && noexcept(quorin_hypotf(0.f, 0.f)));
+static_assert(noexcept(quorin_erff(0.f)) && noexcept(quorin_erfcf(0.f)));
+static_assert(noexcept(quorin_expm1f(0.f)) && noexcept(quorin_log1pf(0.f)));
+static_assert(noexcept(quorin_tgammaf(0.f)) && noexcept(quorin_lgammaf(0.f)));
+static_assert(noexcept(quorin_lroundf(0.f)) && noexcept(quorin_llroundf(0.f)) &&
+              noexcept(quorin_roundf(0.f)) && noexcept(quorin_truncf(0.f)));
+static_assert(noexcept(quorin_nextafterf(0.f, 0.f)) && noexcept(quorin_nexttowardf(0.f, 0.L)));
+static_assert(noexcept(quorin::math::tr1::fpclassify(0.f)) &&
+              noexcept(quorin::math::tr1::isnan(0.f)) &&
+              noexcept(quorin::math::tr1::isnormal(0.f)) &&
+              noexcept(quorin::math::tr1::isinf(0.f)) &&
+              noexcept(quorin::math::tr1::isfinite(0.f)) &&
+              noexcept(quorin::math::tr1::signbit(0.f)));
 
 // --- allocation counting -------------------------------------------------------------
 // The program's own malloc, calloc, realloc, free and operator new take the place of the
@@ -125,7 +132,9 @@ TEST(NoAllocation, TheCountersSeeAllocationsFromEveryObject) {
 
 TEST(NoAllocation, NoExportedFunctionAllocatesOverASweep) {
   ASSERT_NE(library_handle(), nullptr) << dlerror();
-  const auto lib = resolve_interface(library_handle(), nullptr);
+  std::vector<std::string> missing;
+  const auto lib = resolve_interface(library_handle(), &missing);
+  EXPECT_TRUE(missing.empty()) << "not exported: " << missing.front();
   const std::vector<input_pair> inputs = stratified_pairs(64);
   for (const resolved_function& f : lib) {
     const unsigned long n = allocations_during([&] {

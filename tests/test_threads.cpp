@@ -142,7 +142,7 @@ TEST(Threads, EveryThreadGetsTheSingleThreadResultsRightAfterLoading) {
   munmap(reference.outcomes, reference.bytes);
 
   EXPECT_EQ(loaded.load(), threads) << "dlopen failed: " << dlerror();
-  EXPECT_GT(functions_seen.load(), 0u);
+  EXPECT_EQ(functions_seen.load(), all) << "the library must export the whole interface";
   EXPECT_EQ(calls.load(), std::uint64_t{threads} * functions_seen.load() * n);
   EXPECT_EQ(failures.load(), 0u);
   for (const mismatch& m : first)

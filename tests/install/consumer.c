@@ -73,6 +73,25 @@ int main(int argc, char **argv) {
   CHECK(quorin_tgammaf(-1.0f), 0x7fc00000u, EDOM);  /* pole */
   CHECK(quorin_tgammaf(36.0f), 0x7f800000u, ERANGE);
   CHECK(quorin_lgammaf(2.0f), 0x00000000u, 0);
+  CHECK(quorin_roundf(2.5f), 0x40400000u, 0);        /* halves away from zero */
+  CHECK(quorin_truncf(-0.5f), 0x80000000u, 0);
+  CHECK(quorin_nextafterf(1.0f, 2.0f), 0x3f800001u, 0);
+  CHECK(quorin_nextafterf(float_of(0x7f7fffffu), float_of(0x7f800000u)), 0x7f800000u, ERANGE);
+  CHECK(quorin_nexttowardf(1.0f, 1.0L + 0x1p-40L), 0x3f800001u, 0);
+  CHECK(quorin_copysignf(1.0f, -0.0f), 0xbf800000u, 0);
+  CHECK(quorin_hypotf(3.0f, 4.0f), 0x40a00000u, 0);
+
+  errno = 0;
+  if (quorin_lroundf(-2.5f) != -3 || errno != 0 || quorin_lroundf(1e30f) != LONG_MAX ||
+      errno != ERANGE) {
+    fprintf(stderr, "quorin_lroundf: wrong result or errno\n");
+    ++failures;
+  }
+  errno = 0;
+  if (quorin_llroundf(float_of(0x7fc00000u)) != LLONG_MIN || errno != ERANGE) {
+    fprintf(stderr, "quorin_llroundf(NaN): wrong result or errno\n");
+    ++failures;
+  }
 
   /* A call that succeeds leaves errno as it found it. */
   errno = EDOM;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,8 @@
 #include <quorin_math_c99f.h>
 
 static_assert(noexcept(quorin_log1pf(0.f)) && noexcept(quorin_erfcf(0.f)) &&
-                  noexcept(quorin_cbrtf(0.f)),
+                  noexcept(quorin_cbrtf(0.f)) && noexcept(quorin_nexttowardf(0.f, 0.L)) &&
+                  noexcept(quorin::math::tr1::fpclassify(0.f)),
               "the library's functions are declared not to throw");
 
 namespace {
@@ -77,6 +79,21 @@ int main(int argc, char** argv) {
   CHECK(bits_of(quorin_tgammaf(-41.5f)), 0x00000000u, ERANGE);  // below the float range
   CHECK(bits_of(quorin_lgammaf(-2.0f)), 0x7fc00000u, EDOM);
   CHECK(bits_of(quorin_lgammaf(float_of(0x7f800000u))), 0x7f800000u, ERANGE);
+  CHECK(bits_of(quorin_nextafterf(float_of(0x7fc00000u), 1.0f)), 0x7fc00000u, EDOM);
+  CHECK(bits_of(quorin_fmaxf(float_of(0x7fc00000u), 1.0f)), 0x3f800000u, 0);
+  CHECK(bits_of(quorin_hypotf(float_of(0x7f800000u), float_of(0x7fc00000u))), 0x7f800000u,
+        ERANGE);
+  CHECK(quorin_llroundf(-2.5f), -3LL, 0);
+
+  // The classification predicates, C++ only.
+  namespace tr1 = quorin::math::tr1;
+  CHECK(tr1::fpclassify(float_of(0x00000001u)), FP_SUBNORMAL, 0);
+  CHECK(tr1::fpclassify(float_of(0xff800000u)), FP_INFINITE, 0);
+  CHECK(tr1::signbit(-0.0f), true, 0);
+  CHECK(tr1::isnan(float_of(0xffc00000u)), true, 0);
+  CHECK(tr1::isnormal(float_of(0x00800000u)), true, 0);
+  CHECK(tr1::isinf(float_of(0x7f7fffffu)), false, 0);
+  CHECK(tr1::isfinite(float_of(0x7f7fffffu)), true, 0);
 
   if (failures) return 1;
   std::puts("C++ consumer: ok");

@@ -206,9 +206,9 @@ TEST_F(ControlState, SmallestStepIsFltMinUnderFlushToZeroOrDenormalsAreZero) {
   const auto nexttoward = reinterpret_cast<float (*)(float, long double)>(toward->address);
   const struct {
     unsigned bits;
-    std::uint32_t up_from_zero;    // nextafterf(+-0, 1)
-    std::uint32_t below_flt_min;   // nextafterf(FLT_MIN, 0)
-    std::uint32_t above_minus_min; // nextafterf(-FLT_MIN, 0)
+    std::uint32_t up_from_zero;     // nextafterf(+-0, 1)
+    std::uint32_t below_flt_min;    // nextafterf(FLT_MIN, 0)
+    std::uint32_t above_minus_min;  // nextafterf(-FLT_MIN, 0)
     const char* what;
   } modes[] = {
       {0, 0x00000001u, 0x007fffffu, 0x807fffffu, "subnormals enabled"},

@@ -12,22 +12,32 @@
 #include "quorin_math_c99f.h"
 
 // --- declared not to throw ---------------------------------------------------------
-static_assert(noexcept(quorin_acoshf(0.f)) && noexcept(quorin_asinhf(0.f)) &&
-              noexcept(quorin_atanhf(0.f)) && noexcept(quorin_cbrtf(0.f)));
-static_assert(noexcept(quorin_copysignf(0.f, 0.f)) && noexcept(quorin_fmaxf(0.f, 0.f)) &&
-              noexcept(quorin_fminf(0.f, 0.f)) && noexcept(quorin_hypotf(0.f, 0.f)));
-static_assert(noexcept(quorin_erff(0.f)) && noexcept(quorin_erfcf(0.f)));
-static_assert(noexcept(quorin_expm1f(0.f)) && noexcept(quorin_log1pf(0.f)));
-static_assert(noexcept(quorin_tgammaf(0.f)) && noexcept(quorin_lgammaf(0.f)));
-static_assert(noexcept(quorin_lroundf(0.f)) && noexcept(quorin_llroundf(0.f)) &&
-              noexcept(quorin_roundf(0.f)) && noexcept(quorin_truncf(0.f)));
-static_assert(noexcept(quorin_nextafterf(0.f, 0.f)) && noexcept(quorin_nexttowardf(0.f, 0.L)));
-static_assert(noexcept(quorin::math::tr1::fpclassify(0.f)) &&
-              noexcept(quorin::math::tr1::isnan(0.f)) &&
-              noexcept(quorin::math::tr1::isnormal(0.f)) &&
-              noexcept(quorin::math::tr1::isinf(0.f)) &&
-              noexcept(quorin::math::tr1::isfinite(0.f)) &&
-              noexcept(quorin::math::tr1::signbit(0.f)));
+static_assert(noexcept(quorin_acoshf(0.f)));
+static_assert(noexcept(quorin_asinhf(0.f)));
+static_assert(noexcept(quorin_atanhf(0.f)));
+static_assert(noexcept(quorin_cbrtf(0.f)));
+static_assert(noexcept(quorin_erff(0.f)));
+static_assert(noexcept(quorin_erfcf(0.f)));
+static_assert(noexcept(quorin_expm1f(0.f)));
+static_assert(noexcept(quorin_log1pf(0.f)));
+static_assert(noexcept(quorin_tgammaf(0.f)));
+static_assert(noexcept(quorin_lgammaf(0.f)));
+static_assert(noexcept(quorin_lroundf(0.f)));
+static_assert(noexcept(quorin_llroundf(0.f)));
+static_assert(noexcept(quorin_roundf(0.f)));
+static_assert(noexcept(quorin_truncf(0.f)));
+static_assert(noexcept(quorin_copysignf(0.f, 0.f)));
+static_assert(noexcept(quorin_fmaxf(0.f, 0.f)));
+static_assert(noexcept(quorin_fminf(0.f, 0.f)));
+static_assert(noexcept(quorin_hypotf(0.f, 0.f)));
+static_assert(noexcept(quorin_nextafterf(0.f, 0.f)));
+static_assert(noexcept(quorin_nexttowardf(0.f, 0.L)));
+static_assert(noexcept(quorin::math::tr1::fpclassify(0.f)));
+static_assert(noexcept(quorin::math::tr1::isnan(0.f)));
+static_assert(noexcept(quorin::math::tr1::isnormal(0.f)));
+static_assert(noexcept(quorin::math::tr1::isinf(0.f)));
+static_assert(noexcept(quorin::math::tr1::isfinite(0.f)));
+static_assert(noexcept(quorin::math::tr1::signbit(0.f)));
 
 // --- allocation counting -------------------------------------------------------------
 // The program's own malloc, calloc, realloc, free and operator new take the place of the
@@ -82,8 +92,12 @@ void* counted_aligned_new(std::size_t n, std::align_val_t a) {
 }
 }  // namespace
 
-void* operator new(std::size_t n) { return counted_new(n); }
-void* operator new[](std::size_t n) { return counted_new(n); }
+void* operator new(std::size_t n) {
+  return counted_new(n);
+}
+void* operator new[](std::size_t n) {
+  return counted_new(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   note_call();
   return __libc_malloc(n ? n : 1);
@@ -92,16 +106,36 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
   note_call();
   return __libc_malloc(n ? n : 1);
 }
-void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned_new(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned_new(n, a); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, std::size_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+void* operator new(std::size_t n, std::align_val_t a) {
+  return counted_aligned_new(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return counted_aligned_new(n, a);
+}
+void operator delete(void* p) noexcept {
+  free(p);
+}
+void operator delete[](void* p) noexcept {
+  free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  free(p);
+}
 
 namespace {
 // Counts the allocation calls made while f runs.

@@ -36,8 +36,10 @@ std::uint64_t hangs_on(const void* context, float x) {
 // EDOM for negative arguments, ERANGE for subnormal ones.
 std::uint64_t sound(const void*, float x) {
   const std::uint32_t b = bits_of(x);
-  if (b >> 31) errno = EDOM;
-  else if (b != 0 && b < 0x00800000u) errno = ERANGE;
+  if (b >> 31)
+    errno = EDOM;
+  else if (b != 0 && b < 0x00800000u)
+    errno = ERANGE;
   return b ^ 0x5555u;
 }
 
@@ -67,10 +69,10 @@ TEST(Sweep, SampleCoversEveryBinadeAndItsEnds) {
   bool seen_top[512] = {};
   for (std::uint64_t i = 0; i < sweep_input_count(o); ++i) seen_top[sweep_input(o, i) >> 23] = true;
   for (bool seen : seen_top) EXPECT_TRUE(seen);
-  EXPECT_EQ(sweep_input(o, 0), 0x00000000u);           // +0
-  EXPECT_EQ(sweep_input(o, 1), 0x00000001u);           // smallest subnormal
-  EXPECT_EQ(sweep_input(o, 2), 0x007fffffu);           // largest subnormal
-  EXPECT_EQ(sweep_input(o, 255 * 64), 0x7f800000u);    // +inf
+  EXPECT_EQ(sweep_input(o, 0), 0x00000000u);             // +0
+  EXPECT_EQ(sweep_input(o, 1), 0x00000001u);             // smallest subnormal
+  EXPECT_EQ(sweep_input(o, 2), 0x007fffffu);             // largest subnormal
+  EXPECT_EQ(sweep_input(o, 255 * 64), 0x7f800000u);      // +inf
   EXPECT_EQ(sweep_input(o, 255 * 64 + 1), 0x7f800001u);  // signalling NaN
 }
 

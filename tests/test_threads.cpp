@@ -128,8 +128,8 @@ TEST(Threads, EveryThreadGetsTheSingleThreadResultsRightAfterLoading) {
         if (got == want) continue;
         failures.fetch_add(1);
         std::lock_guard<std::mutex> hold(report_lock);
-        if (first.size() < 10) first.push_back({t, lib[f].info->name, inputs[i].x, inputs[i].y,
-                                                got, want});
+        if (first.size() < 10)
+          first.push_back({t, lib[f].info->name, inputs[i].x, inputs[i].y, got, want});
       }
     }
     calls.fetch_add(local_calls);

@@ -126,9 +126,7 @@ inline call_outcome call_function(const resolved_function& f, float x, float y) 
     case shape::classify:
       value = static_cast<std::uint64_t>(reinterpret_cast<int (*)(float)>(f.address)(x));
       break;
-    case shape::predicate:
-      value = reinterpret_cast<bool (*)(float)>(f.address)(x);
-      break;
+    case shape::predicate: value = reinterpret_cast<bool (*)(float)>(f.address)(x); break;
   }
   const int error = errno;
   return {value, error, std::fetestexcept(FE_ALL_EXCEPT)};

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,8 +72,8 @@ void work(const sweep_job& job, const sweep_options& options, shared_state& s, u
 [[noreturn]] void child_main(const sweep_job& job, const sweep_options& options, shared_state& s,
                              unsigned threads) {
   std::vector<std::thread> pool;
-  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, std::cref(job), std::cref(options),
-                                                           std::ref(s), w);
+  for (unsigned w = 1; w < threads; ++w)
+    pool.emplace_back(work, std::cref(job), std::cref(options), std::ref(s), w);
   work(job, options, s, 0);
   for (auto& t : pool) t.join();
   _exit(0);
@@ -129,8 +130,9 @@ std::uint32_t sweep_input(const sweep_options& options, std::uint64_t index) {
 sweep_report run_sweep(const sweep_job& job, const sweep_options& options) {
   sweep_report report;
   report.name = job.name;
-  const unsigned threads =
-      options.threads == 0 ? 1 : options.threads > max_workers ? max_workers : options.threads;
+  const unsigned threads = options.threads == 0            ? 1
+                           : options.threads > max_workers ? max_workers
+                                                           : options.threads;
   void* memory = mmap(nullptr, sizeof(shared_state), PROT_READ | PROT_WRITE,
                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return report;
@@ -150,8 +152,9 @@ sweep_report run_sweep(const sweep_job& job, const sweep_options& options) {
   std::vector<std::uint64_t> last(threads, idle);
   std::vector<std::chrono::steady_clock::time_point> changed(threads, start);
   int status = 0;
+  struct rusage usage {};
   for (;;) {
-    const pid_t r = waitpid(child, &status, WNOHANG);
+    const pid_t r = wait4(child, &status, WNOHANG, &usage);
     if (r == child) break;
     if (r < 0) {
       report.status = sweep_status::failed;
@@ -169,16 +172,19 @@ sweep_report run_sweep(const sweep_job& job, const sweep_options& options) {
         report.culprits.push_back(sweep_input(options, cur));
       }
     }
-    if (report.culprits.empty() && options.limit_seconds > 0 && since(start) > options.limit_seconds)
+    if (report.culprits.empty() && options.limit_seconds > 0 &&
+        since(start) > options.limit_seconds)
       report.status = sweep_status::over_time_limit;
     if (report.status == sweep_status::hung || report.status == sweep_status::over_time_limit) {
       kill(child, SIGKILL);
-      waitpid(child, &status, 0);
+      wait4(child, &status, 0, &usage);
       break;
     }
     usleep(20000);
   }
   report.seconds = since(start);
+  report.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   report.inputs = s.done.load();
   report.edom = s.edom.load();
   report.erange = s.erange.load();

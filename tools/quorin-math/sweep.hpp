@@ -19,11 +19,11 @@ struct sweep_job {
 };
 
 struct sweep_options {
-  bool all_inputs = false;       // all 2^32 patterns; otherwise the stratified sample
-  unsigned per_binade = 4096;    // sample: patterns for each sign and exponent, at least 4
+  bool all_inputs = false;     // all 2^32 patterns; otherwise the stratified sample
+  unsigned per_binade = 4096;  // sample: patterns for each sign and exponent, at least 4
   unsigned threads = 1;
-  double stall_seconds = 20;     // a worker on one input this long is hung
-  double limit_seconds = 0;      // whole function; 0 for no limit
+  double stall_seconds = 20;  // a worker on one input this long is hung
+  double limit_seconds = 0;   // whole function; 0 for no limit
 };
 
 enum class sweep_status { ok, crashed, hung, over_time_limit, failed };
@@ -31,10 +31,11 @@ enum class sweep_status { ok, crashed, hung, over_time_limit, failed };
 struct sweep_report {
   std::string name;
   sweep_status status = sweep_status::failed;
-  std::uint64_t inputs = 0;   // calls completed
-  double seconds = 0;
-  int signal = 0;             // crashed: the signal, or 0 if the child exited
-  int exit_code = 0;          // crashed without a signal: the child's exit status
+  std::uint64_t inputs = 0;  // calls completed
+  double seconds = 0;        // wall clock
+  double cpu_seconds = 0;    // the worker process's user and system time
+  int signal = 0;            // crashed: the signal, or 0 if the child exited
+  int exit_code = 0;         // crashed without a signal: the child's exit status
   // crashed: the inputs that crash when called alone (the in-flight ones if none does);
   // hung: the input a stalled worker was on.
   std::vector<std::uint32_t> culprits;

@@ -33,9 +33,10 @@ void print_sweep_help() {
       "and a child killed by a signal as crashed, naming the input; --limit bounds each\n"
       "function's whole run (default: none).\n"
       "\n"
-      "Prints, per function, the inputs called, the running time, the number of calls\n"
-      "that stored EDOM and ERANGE, and a digest of all (input, result, errno) triples\n"
-      "that is the same for any thread count. Exit status 0 when nothing crashed or hung.\n",
+      "Prints, per function, the inputs called, the running time and the processor time\n"
+      "of its workers, the number of calls that stored EDOM and ERANGE, and a digest of\n"
+      "all (input, result, errno) triples that is the same for any thread count. Exit\n"
+      "status 0 when nothing crashed or hung.\n",
       sweep_usage);
 }
 
@@ -104,8 +105,9 @@ int sweep_command(int argc, char** argv) {
         if (f.arity() == 1) chosen.push_back(&f);
     } else if (const function_entry* f = find_function(arg)) {
       if (f->arity() != 1)
-        return usage_error(std::string(f->name) + " takes two arguments; only one-argument "
-                                                  "functions are swept");
+        return usage_error(std::string(f->name) +
+                           " takes two arguments; only one-argument "
+                           "functions are swept");
       chosen.push_back(f);
     } else {
       return usage_error("unknown function or option '" + std::string(arg) + "'");
@@ -116,11 +118,11 @@ int sweep_command(int argc, char** argv) {
   std::printf("sweep: %s, %u threads, %" PRIu64 " inputs per function\n",
               options.all_inputs ? "every float input" : "stratified sample", options.threads,
               sweep_input_count(options));
-  std::printf("%-12s %12s %9s  %-8s %10s %10s  %s\n", "function", "inputs", "seconds", "status",
-              "EDOM", "ERANGE", "digest");
+  std::printf("%-12s %12s %9s %9s  %-8s %10s %10s  %s\n", "function", "inputs", "seconds", "cpu s",
+              "status", "EDOM", "ERANGE", "digest");
   unsigned failures = 0;
   std::uint64_t inputs = 0;
-  double seconds = 0;
+  double seconds = 0, cpu_seconds = 0;
   for (const function_entry* f : chosen) {
     sweep_job job;
     job.name = std::string(f->name);
@@ -129,9 +131,12 @@ int sweep_command(int argc, char** argv) {
     const sweep_report r = run_sweep(job, options);
     inputs += r.inputs;
     seconds += r.seconds;
-    std::printf("%-12s %12" PRIu64 " %9.1f  %-8s %10" PRIu64 " %10" PRIu64 "  %016" PRIx64 "\n",
-                r.name.c_str(), r.inputs, r.seconds, status_name(r.status), r.edom, r.erange,
-                r.digest);
+    cpu_seconds += r.cpu_seconds;
+    std::printf("%-12s %12" PRIu64 " %9.1f %9.1f  %-8s %10" PRIu64 " %10" PRIu64 "  %016" PRIx64
+                "\n",
+                r.name.c_str(), r.inputs, r.seconds, r.cpu_seconds, status_name(r.status), r.edom,
+                r.erange, r.digest);
+    std::fflush(stdout);
     if (r.status == sweep_status::ok) continue;
     ++failures;
     if (r.status == sweep_status::crashed && r.signal)
@@ -147,8 +152,9 @@ int sweep_command(int argc, char** argv) {
     }
     std::fflush(stdout);
   }
-  std::printf("sweep: %zu functions, %" PRIu64 " inputs, %u crashed or hung, %.1f s\n",
-              chosen.size(), inputs, failures, seconds);
+  std::printf("sweep: %zu functions, %" PRIu64
+              " inputs, %u crashed or hung, %.1f s (%.1f s of cpu)\n",
+              chosen.size(), inputs, failures, seconds, cpu_seconds);
   return failures == 0 ? 0 : 1;
 }
 

@@ -14,10 +14,10 @@
 
 #include <quorin_math_c99f.h>
 
-static_assert(noexcept(quorin_log1pf(0.f)) && noexcept(quorin_erfcf(0.f)) &&
-                  noexcept(quorin_cbrtf(0.f)) && noexcept(quorin_nexttowardf(0.f, 0.L)) &&
-                  noexcept(quorin::math::tr1::fpclassify(0.f)),
-              "the library's functions are declared not to throw");
+// The library's functions are declared not to throw.
+static_assert(noexcept(quorin_log1pf(0.f)));
+static_assert(noexcept(quorin_nexttowardf(0.f, 0.L)));
+static_assert(noexcept(quorin::math::tr1::fpclassify(0.f)));
 
 namespace {
 
@@ -36,10 +36,10 @@ void check(const char* call, T got, int got_errno, T want, int want_errno) {
   ++failures;
 }
 
-#define CHECK(call, want, want_errno)         \
-  do {                                        \
-    errno = 0;                                \
-    const auto got_ = (call);                 \
+#define CHECK(call, want, want_errno)            \
+  do {                                           \
+    errno = 0;                                   \
+    const auto got_ = (call);                    \
     check(#call, got_, errno, want, want_errno); \
   } while (0)
 
@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
   CHECK(bits_of(quorin_lgammaf(float_of(0x7f800000u))), 0x7f800000u, ERANGE);
   CHECK(bits_of(quorin_nextafterf(float_of(0x7fc00000u), 1.0f)), 0x7fc00000u, EDOM);
   CHECK(bits_of(quorin_fmaxf(float_of(0x7fc00000u), 1.0f)), 0x3f800000u, 0);
-  CHECK(bits_of(quorin_hypotf(float_of(0x7f800000u), float_of(0x7fc00000u))), 0x7f800000u,
-        ERANGE);
+  CHECK(bits_of(quorin_hypotf(float_of(0x7f800000u), float_of(0x7fc00000u))), 0x7f800000u, ERANGE);
   CHECK(quorin_llroundf(-2.5f), -3LL, 0);
 
   // The classification predicates, C++ only.

@@ -110,7 +110,10 @@ outcome integer(const input& in) {
   const int order = mpfr_cmp(y, x);
   if (order == 0) return mpfr_set(r, y, d);
   const float fx = mpfr_get_flt(x, MPFR_RNDN);
-  return mpfr_set_flt(r, order > 0 ? next_up(fx) : next_down(fx), d);
+  const float next = order > 0 ? next_up(fx) : next_down(fx);
+  // Annex F: a step onto a subnormal or zero underflows, onto an infinity overflows.
+  if (std::fabs(next) < 0x1p-126f) mpfr_set_underflow();
+  return mpfr_set_flt(r, next, d);
 }
 
 // Double references, from the platform's double functions (never the float overloads).
@@ -178,10 +181,12 @@ outcome integer(const input& in) {
 // nextafterf's y is a float; nexttowardf's a long double.
 [[maybe_unused]] double reference_nextafter(const input& in) {
   const float y = static_cast<float>(in.y);
+  if (in.x != in.x || y != y) return NAN;
   if (in.x == y) return y;
   return y > in.x ? next_up(in.x) : next_down(in.x);
 }
 [[maybe_unused]] double reference_nexttoward(const input& in) {
+  if (in.x != in.x || in.y != in.y) return NAN;
   if (in.x == in.y) return static_cast<double>(in.y);
   return in.y > in.x ? next_up(in.x) : next_down(in.x);
 }
@@ -255,8 +260,31 @@ const std::vector<function_spec>& all_functions() {
        reference_cbrt, untrusted_at_zero, {1.0f, 8.0f, -27.0f, 0.25f}},
 
       // rounding, sign and magnitude
+      {"roundf", arguments::one, false, true, unary<quorin_roundf>, unary<::roundf>,
+       exact_round, reference_round, untrusted_nowhere,
+       {0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0x1p23f, -0x1p23f}},
+      {"truncf", arguments::one, false, true, unary<quorin_truncf>, unary<::truncf>,
+       exact_trunc, reference_trunc, untrusted_nowhere, {1.0f, -1.0f, 0x1p23f, -0x1p23f}},
+      {"lroundf", arguments::one, true, true, integer<long, quorin_lroundf>,
+       integer<long, ::lroundf>, exact_round, reference_round, untrusted_nowhere,
+       {0.5f, -0.5f, 2.5f, -2.5f, 0x1p23f, 0x1p63f, -0x1p63f}},
+      {"llroundf", arguments::one, true, true, integer<long long, quorin_llroundf>,
+       integer<long long, ::llroundf>, exact_round, reference_round, untrusted_nowhere,
+       {0.5f, -0.5f, 2.5f, -2.5f, 0x1p23f, 0x1p63f, -0x1p63f}},
+      {"copysignf", arguments::two, false, true, binary<quorin_copysignf>, binary<::copysignf>,
+       exact_copysign, reference_copysign, untrusted_nowhere, {}},
+      {"fmaxf", arguments::two, false, true, binary<quorin_fmaxf>, binary<::fmaxf>, exact_fmax,
+       reference_fmax, untrusted_nowhere, {}},
+      {"fminf", arguments::two, false, true, binary<quorin_fminf>, binary<::fminf>, exact_fmin,
+       reference_fmin, untrusted_nowhere, {}},
+      {"hypotf", arguments::two, false, false, binary<quorin_hypotf>, binary<::hypotf>,
+       exact_hypot, reference_hypot, untrusted_at_zero, {}},
 
       // stepping
+      {"nextafterf", arguments::two, false, true, binary<quorin_nextafterf>,
+       binary<::nextafterf>, exact_next, reference_nextafter, untrusted_nowhere, {}, false, true},
+      {"nexttowardf", arguments::toward, false, true, toward<quorin_nexttowardf>,
+       toward<::nexttowardf>, exact_next, reference_nexttoward, untrusted_nowhere, {}, false, true},
   };
   return table;
 }

@@ -49,6 +49,8 @@ struct function_spec {
   std::vector<float> boundaries;
   // lgammaf: its largest error is also reported away from the zeros of ln|Γ|.
   bool report_away_from_zeros = false;
+  // nextafterf, nexttowardf: a step onto a subnormal or zero may report a range error.
+  bool steps = false;
 };
 
 const std::vector<function_spec>& all_functions();

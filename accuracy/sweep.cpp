@@ -109,7 +109,7 @@ bool expect_from_reference(const function_spec& f, const input& in, expected& e)
   if (a > overflow_threshold) {  // a pole or an overflow, from finite arguments
     e.cls = r > 0 ? value_class::plus_infinity : value_class::minus_infinity;
     e.error = errno_class::erange;
-    e.value = static_cast<float>(r);
+    e.value = r > 0 ? HUGE_VALF : -HUGE_VALF;
     return true;
   }
   const grid_position p = position_on_grid(a);
@@ -120,7 +120,8 @@ bool expect_from_reference(const function_spec& f, const input& in, expected& e)
   e.cls = classify(e.value);
   // The special functions are never exactly zero or subnormal here (their zeros go to MPFR),
   // so a result that small underflowed; the exact functions' results are exact.
-  if (std::fabs(e.value) < 0x1p-126f && !f.must_be_exact) e.error = errno_class::none_or_erange;
+  if (std::fabs(e.value) < 0x1p-126f && (!f.must_be_exact || (f.steps && in.x != in.y)))
+    e.error = errno_class::none_or_erange;
   return true;
 }
 
@@ -153,8 +154,15 @@ expected expect_from_mpfr(const function_spec& f, const input& in) {
     e.error = nan_argument(f, in) ? errno_class::none : errno_class::edom;
   } else if (std::isinf(r.value)) {
     e.error = finite_arguments(f, in) ? errno_class::erange : errno_class::none;
-  } else if (r.inexact && std::fabs(r.value) < 0x1p-126f) {
-    e.error = errno_class::none_or_erange;  // underflow
+  } else if ((f.must_be_exact ? r.underflow : r.inexact) && std::fabs(r.value) < 0x1p-126f) {
+    // An underflow; to MPFR the rounding functions are inexact, to C99 they are exact.
+    e.error = errno_class::none_or_erange;
+  }
+  // MPFR keeps no sign of a NaN, which copysignf reads: with a NaN argument the exact
+  // functions take their answer from the definition.
+  if (f.must_be_exact && nan_argument(f, in)) {
+    e.value = static_cast<float>(f.reference(in));
+    e.cls = classify(e.value);
   }
   return e;
 }

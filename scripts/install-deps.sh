@@ -8,6 +8,7 @@ packages=(
   libbenchmark-dev
   libmpfr-dev libgmp-dev
   gnuplot-nox python3
+  binutils file dpkg-dev
 )
 
 missing=()

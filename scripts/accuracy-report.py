@@ -186,12 +186,24 @@ def write_docs(data_dir, names, started, total_seconds):
         "finite argument of that case. C99's errno is what `math_errhandling & MATH_ERRNO` "
         "asks for: EDOM for a domain error, ERANGE for a pole or an overflow.")
     add("")
-    add("| function | case | inputs | example |")
-    add("|---|---|---|---|")
+    add("| function | arguments | quorin; C99 | inputs | example |")
+    add("|---|---|---|---|---|")
     for d in summaries:
+        # One row per outcome; the argument classes that lead to it are listed together.
+        outcomes = {}
         for status, case, count, example, result in d["library.special"]:
-            if status == "differs":
-                add("| `%s` | %s | %s | `%s` → `%s` |" % (d["name"], case, count, example, result))
+            if status != "differs":
+                continue
+            arguments, _, outcome = case.partition(" -> ")
+            row = outcomes.setdefault(outcome, [[], 0, example, result])
+            row[0].append(arguments)
+            row[1] += int(count)
+        for outcome, (arguments, count, example, result) in outcomes.items():
+            add("| `%s` | %s | %s | %d | `%s` → `%s` |" % (
+                d["name"], "; ".join(arguments), outcome, count, example, result))
+    add("")
+    add("For `fmaxf` and `fminf` the reference orders −0 below +0, as Annex F recommends "
+        "without requiring it.")
     add("")
     add("## Largest error across the input range")
     add("")

@@ -38,6 +38,16 @@ const measured full_sweeps[] = {
     {"cbrtf", "0.5000", 0x010353b5u, 0x0p+0L, 0x2aa2a7bcu, 0},
     {"tgammaf", "0.5000+", 0x27e05475u, 0x0p+0L, 0x57121212u, 0},
     {"lgammaf", "0.5000+", 0x77ac5674u, 0x0p+0L, 0x7acf27b2u, 0},
+    {"roundf", "0.0000", 0x00000000u, 0x0p+0L, 0x00000000u, 0},
+    {"truncf", "0.0000", 0x00000000u, 0x0p+0L, 0x00000000u, 0},
+    {"lroundf", "0.0000", 0x00000000u, 0x0p+0L, 0x00000000u, 0},
+    {"llroundf", "0.0000", 0x00000000u, 0x0p+0L, 0x00000000u, 0},
+    {"copysignf", "0.0000", 0x00000000u, 0xf.1fd9dp-111L, 0x00000000u, 0},
+    {"fmaxf", "0.0000", 0x00000000u, 0xf.1fd9dp-111L, 0x09f1fd9du, 0},
+    {"fminf", "0.0000", 0x00000000u, 0xf.1fd9dp-111L, 0x00000000u, 0},
+    {"hypotf", "2.0275", 0x71e830eeu, -0xe.1f826p+98L, 0x727e0c43u, 0},
+    {"nextafterf", "0.0000", 0x00000000u, 0xf.1fd9dp-111L, 0x00000001u, 0},
+    {"nexttowardf", "0.0000", 0x00000000u, 0xf.1fd9dp-111L, 0x00000001u, 0},
     // END MEASURED
 };
 

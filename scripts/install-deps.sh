@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   libmpfr-dev libgmp-dev
+  valgrind python3
 )
 
 missing=()

@@ -24,10 +24,23 @@ QUORIN_MATH_API float quorin_log1pf(float x) QUORIN_MATH_NOTHROW;
 QUORIN_MATH_API float quorin_expm1f(float x) QUORIN_MATH_NOTHROW;
 
 /* --- error function --- */
+/* erf(x). ERANGE for subnormal x whose result is subnormal; a NaN is returned as it came. */
+QUORIN_MATH_API float quorin_erff(float x) QUORIN_MATH_NOTHROW;
+/* 1 - erf(x). ERANGE where the result is below FLT_MIN (x from about 9.1945 to below 28). */
+QUORIN_MATH_API float quorin_erfcf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- gamma --- */
 
 /* --- inverse hyperbolic and cube root --- */
+/* Inverse hyperbolic cosine. EDOM and NaN for x < 1; ERANGE and +inf at x = +inf. */
+QUORIN_MATH_API float quorin_acoshf(float x) QUORIN_MATH_NOTHROW;
+/* Inverse hyperbolic sine. ERANGE for x = +-inf and for subnormal x. */
+QUORIN_MATH_API float quorin_asinhf(float x) QUORIN_MATH_NOTHROW;
+/* Inverse hyperbolic tangent. EDOM and NaN for |x| > 1; ERANGE and +-inf at x = +-1;
+ * ERANGE for subnormal x. */
+QUORIN_MATH_API float quorin_atanhf(float x) QUORIN_MATH_NOTHROW;
+/* Real cube root; both zeros give +0. EDOM and NaN for an infinite or NaN x. */
+QUORIN_MATH_API float quorin_cbrtf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- rounding, sign and magnitude, stepping --- */
 

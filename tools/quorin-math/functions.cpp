@@ -86,10 +86,16 @@ const std::vector<function_entry>& all_functions() {
       unary("expm1f", quorin_expm1f, "0.5 1e-20 88.72283935546875 -1000"),
 
       // error function
+      unary("erff", quorin_erff, "1 0.5 1e-45 nan"),
+      unary("erfcf", quorin_erfcf, "1 0.5 9.5 nan"),
 
       // gamma
 
       // inverse hyperbolic and cube root
+      unary("acoshf", quorin_acoshf, "1 1.5 0.99999994 inf"),
+      unary("asinhf", quorin_asinhf, "0.5 -0.5 1e-40 -inf"),
+      unary("atanhf", quorin_atanhf, "0.5 0.99999994 1 1.0000001"),
+      unary("cbrtf", quorin_cbrtf, "-27 0.25 -0 inf"),
 
       // rounding, sign and magnitude
 

@@ -1,0 +1,91 @@
+// acosh, asinh and atanh in double: a short series where the function vanishes, a form on
+// log1p in the middle range, the logarithmic closed form further out and, for acosh and
+// asinh, an asymptotic form for large arguments. Results are not narrowed.
+#pragma once
+
+#include <cmath>
+
+#include "quorin/math/error_handling.hpp"
+#include "quorin/math/log1p_expm1.hpp"
+
+namespace quorin::math {
+namespace detail {
+
+// Series thresholds: the square root of the double epsilon, and its square root.
+constexpr double root_epsilon = 0x1p-26;         // 1.4901161193847656e-08
+constexpr double fourth_root_epsilon = 0x1p-13;  // 0.0001220703125
+// Beyond 1/root_epsilon, x*x -+ 1 rounds to x*x and the closed form becomes log(2x).
+constexpr double inverse_root_epsilon = 0x1p+26;  // 67108864
+constexpr double ln_two = 0x1.62e42fefa39efp-1;   // 0.69314718055994529
+
+// The entry points' widening of the float argument. It must really take place: it is what
+// turns a signalling NaN into a quiet one, and on the paths that return the argument itself
+// the compiler would otherwise fold the widening and the final narrowing away, handing the
+// signalling NaN back. The empty asm makes the double opaque and costs no instruction.
+inline double widen_argument(float x) noexcept {
+  double z = x;
+  __asm__("" : "+x"(z));
+  return z;
+}
+
+// sqrt(1 + t) - 1 without the cancellation of the naive form for small t.
+template <class T, class Policy>
+T sqrt1p_minus1(T t, const Policy& pol) noexcept {
+  if (std::fabs(t) > T(0.75)) return std::sqrt(t + 1) - 1;
+  return quorin::math::expm1(quorin::math::log1p(t, pol) * T(0.5), pol);
+}
+
+template <class T, class Policy>
+T acosh_imp(T x, const Policy& pol) noexcept {
+  static const char* const function = "quorin::math::acosh<%1%>(%1%)";
+  if (x < 1) return report_domain_error<T>(pol, function, "acosh requires x >= 1");
+  const T y = x - 1;
+  // Negated so that a NaN takes the series too and comes back as a NaN.
+  if (!(y >= T(root_epsilon))) {
+    // sqrt(2y) (1 - y/12 + 3y^2/160): the expansion about 1, exact to the double epsilon.
+    return ((1 - y / 12) + ((3 * y) * y) / 160) * std::sqrt(y + y);
+  }
+  if (x > T(inverse_root_epsilon)) return std::log(x) + T(ln_two);
+  if (x >= T(1.5)) return std::log(std::sqrt(x * x - 1) + x);
+  // Close to 1, x*x - 1 loses its digits; y*y + 2y keeps them.
+  return quorin::math::log1p(y + std::sqrt(y * y + (y + y)), pol);
+}
+
+template <class T, class Policy>
+T asinh_imp(T x, const Policy& pol) noexcept {
+  if (x >= T(fourth_root_epsilon)) {
+    // 1/(4x^2) is the first term that the asymptotic log(2x) leaves out.
+    if (x > T(inverse_root_epsilon)) return (std::log(x) + T(ln_two)) + 1 / ((4 * x) * x);
+    if (x >= T(0.5)) return std::log(std::sqrt(x * x + 1) + x);
+    return quorin::math::log1p(sqrt1p_minus1(x * x, pol) + x, pol);
+  }
+  // By reflection, so that the function is exactly odd. Only -infinity reports here.
+  if (x <= -T(fourth_root_epsilon)) return -narrow_result<T>(asinh_imp(-x, pol));
+  // |x| < 2^-13 or a NaN: x - x^3/6, and below 2^-26 even the cube vanishes.
+  if (std::fabs(x) >= T(root_epsilon)) return ((x * x) * x) / T(-6) + x;
+  return x;
+}
+
+template <class T, class Policy>
+T atanh_imp(T x, const Policy& pol) noexcept {
+  static const char* const function = "quorin::math::atanh<%1%>(%1%)";
+  if (x < -1 || x > 1) {
+    return report_domain_error<T>(pol, function, "atanh requires -1 <= x <= 1");
+  }
+  // Within a double epsilon of +-1 the result is infinite: an overflow, not a domain error.
+  constexpr T pole = 1 - 0x1p-52;  // 0.99999999999999978
+  if (x < -pole) return -report_overflow_error<T>(pol, function, "Overflow Error");
+  if (x > pole) return report_overflow_error<T>(pol, function, "Overflow Error");
+  // Negated so that a NaN takes the series and comes back unchanged.
+  if (!(std::fabs(x) >= T(fourth_root_epsilon))) {
+    if (std::fabs(x) >= T(root_epsilon)) return x + ((x * x) * x) / 3;
+    return x;
+  }
+  if (std::fabs(x) < T(0.5)) {
+    return (quorin::math::log1p(x, pol) - quorin::math::log1p(-x, pol)) * T(0.5);
+  }
+  return std::log((x + 1) / (1 - x)) * T(0.5);
+}
+
+}  // namespace detail
+}  // namespace quorin::math

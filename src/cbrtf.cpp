@@ -1,0 +1,12 @@
+#include "quorin_math_c99f.h"
+
+#include "quorin/math/cbrt.hpp"
+
+// A plain conversion of the result: the cube root of a float is zero, a NaN or a normal
+// float, so no range check could fire.
+extern "C" float quorin_cbrtf(float x) noexcept {
+  using namespace quorin::math;
+  using value_type = evaluation_type<float, errno_policy>;
+  const value_type z = x;
+  return static_cast<float>(detail::cbrt_imp(z, errno_policy()));
+}

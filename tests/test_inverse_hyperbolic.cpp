@@ -1,0 +1,185 @@
+// acoshf, asinhf and atanhf: the range boundaries and their neighbouring floats, the domain
+// and pole errors, subnormal results, NaNs, and the exact oddness of asinh. The routines are
+// also checked at double precision, before narrowing, where the forms on either side of a
+// boundary differ in their last bits, so that a boundary off by one float shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "float_bits.hpp"
+#include "quorin/math/inverse_hyperbolic.hpp"
+#include "quorin_math_c99f.h"
+
+using namespace quorin::math;
+
+namespace {
+
+struct float_case {
+  std::uint32_t input;
+  std::uint32_t expected;
+  int expected_errno;
+  const char* what;
+};
+
+template <std::size_t N>
+void check(float (*f)(float), const float_case (&cases)[N]) {
+  for (const float_case& c : cases) {
+    float result = 0;
+    const int e = errno_after([&] { result = f(from_bits(c.input)); });
+    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(e, c.expected_errno) << c.what;
+  }
+}
+
+constexpr std::uint32_t quiet_nan = default_nan_bits;
+// A signalling NaN is quieted by the widening to double, and keeps its payload.
+constexpr std::uint32_t signalling_nan = 0x7f800001u, quieted_nan = 0x7fc00001u;
+
+const float_case acosh_cases[] = {
+    {0x3f800000u, 0x00000000u, 0, "1: the series at y = 0 gives +0"},
+    {0x3f7fffffu, quiet_nan, EDOM, "the float below 1 is outside the domain"},
+    {0x80000000u, quiet_nan, EDOM, "-0 is outside the domain"},
+    {0xff800000u, quiet_nan, EDOM, "-inf is outside the domain"},
+    {0x3f800001u, 0x3a000000u, 0, "the float above 1 already takes the log1p form"},
+    {0x3fbfffffu, 0x3f766164u, 0, "just below 1.5: log1p form"},
+    {0x3fc00000u, 0x3f766165u, 0, "1.5: log(sqrt(x^2 - 1) + x)"},
+    {0x4c800000u, 0x4195b844u, 0, "2^26: still the closed form"},
+    {0x4c800001u, 0x4195b844u, 0, "above 2^26: log(x) + ln 2"},
+    {0x7f7fffffu, 0x42b2d4fcu, 0, "largest float"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf: only the narrowing reports"},
+    {quiet_nan, quiet_nan, 0, "a NaN passes with errno untouched"},
+    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
+};
+
+TEST(Acoshf, RangesDomainAndSpecialValues) { check(quorin_acoshf, acosh_cases); }
+
+const float_case asinh_cases[] = {
+    {0x00000000u, 0x00000000u, 0, "+0"},
+    {0x80000000u, 0x80000000u, 0, "-0 keeps its sign"},
+    {0x00000001u, 0x00000001u, ERANGE, "smallest subnormal: returned, denormal reported"},
+    {0x807fffffu, 0x807fffffu, ERANGE, "largest negative subnormal"},
+    {0x3089705fu, 0x3089705fu, 0, "1e-9 is below 2^-26: x itself"},
+    {0x327fffffu, 0x327fffffu, 0, "just below 2^-26: x itself"},
+    {0x32800000u, 0x32800000u, 0, "2^-26: x - x^3/6"},
+    {0x38ffffffu, 0x38ffffffu, 0, "just below 2^-13: x - x^3/6"},
+    {0x39000000u, 0x39000000u, 0, "2^-13: the log1p form"},
+    {0xb9000000u, 0xb9000000u, 0, "-2^-13: by reflection"},
+    {0xb8ffffffu, 0xb8ffffffu, 0, "just above -2^-13: the series"},
+    {0x3effffffu, 0x3ef66165u, 0, "just below 0.5: the log1p form"},
+    {0x3f000000u, 0x3ef66165u, 0, "0.5: log(sqrt(x^2 + 1) + x)"},
+    {0x4c800000u, 0x4195b844u, 0, "2^26: still the closed form"},
+    {0x4c800001u, 0x4195b844u, 0, "above 2^26: the asymptotic form"},
+    {0x7f7fffffu, 0x42b2d4fcu, 0, "largest float"},
+    {0xff7fffffu, 0xc2b2d4fcu, 0, "most negative float"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf"},
+    {0xff800000u, 0xff800000u, ERANGE, "-inf"},
+    {quiet_nan, quiet_nan, 0, "a NaN passes with errno untouched"},
+    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
+};
+
+TEST(Asinhf, RangesAndSpecialValues) { check(quorin_asinhf, asinh_cases); }
+
+// Negative arguments go through the reflection and the series is odd in rounding, so the
+// function is odd to the bit: on a stride through the positive floats and on every
+// non-NaN case above, boundaries, zeros and infinities included.
+TEST(Asinhf, IsExactlyOdd) {
+  auto odd = [](std::uint32_t b) {
+    const float x = from_bits(b);
+    return bits(quorin_asinhf(-x)) == bits(-quorin_asinhf(x));
+  };
+  for (std::uint32_t b = 0; b < 0x7f800000u; b += 509) {
+    ASSERT_TRUE(odd(b)) << std::hex << b;
+  }
+  for (const float_case& c : asinh_cases) {
+    if (std::isnan(from_bits(c.input))) continue;
+    EXPECT_TRUE(odd(c.input)) << c.what;
+  }
+}
+
+const float_case atanh_cases[] = {
+    {0x00000000u, 0x00000000u, 0, "+0"},
+    {0x80000000u, 0x80000000u, 0, "-0 keeps its sign"},
+    {0x00000001u, 0x00000001u, ERANGE, "smallest subnormal: returned, denormal reported"},
+    {0x807fffffu, 0x807fffffu, ERANGE, "largest negative subnormal"},
+    {0x327fffffu, 0x327fffffu, 0, "just below 2^-26: x itself"},
+    {0x32800000u, 0x32800000u, 0, "2^-26: x + x^3/3"},
+    {0x38ffffffu, 0x38ffffffu, 0, "just below 2^-13: x + x^3/3"},
+    {0x39000000u, 0x39000000u, 0, "2^-13: difference of log1p values"},
+    {0xb9000000u, 0xb9000000u, 0, "-2^-13: difference of log1p values"},
+    {0x3effffffu, 0x3f0c9f53u, 0, "just below 0.5: difference of log1p values"},
+    {0x3f000000u, 0x3f0c9f54u, 0, "0.5: log((1 + x)/(1 - x))/2"},
+    {0xbeffffffu, 0xbf0c9f53u, 0, "just above -0.5"},
+    {0xbf000000u, 0xbf0c9f54u, 0, "-0.5"},
+    {0x3f7fffffu, 0x410aa123u, 0, "the float below 1 is finite"},
+    {0xbf7fffffu, 0xc10aa123u, 0, "the float above -1 is finite"},
+    {0x3f800000u, 0x7f800000u, ERANGE, "+1 is an overflow, not a domain error"},
+    {0xbf800000u, 0xff800000u, ERANGE, "-1 overflows to -inf"},
+    {0x3f800001u, quiet_nan, EDOM, "the float above 1 is outside the domain"},
+    {0xbf800001u, quiet_nan, EDOM, "the float below -1 is outside the domain"},
+    {0x7f800000u, quiet_nan, EDOM, "+inf is outside the domain"},
+    {0xff800000u, quiet_nan, EDOM, "-inf is outside the domain"},
+    {quiet_nan, quiet_nan, 0, "a NaN passes with errno untouched"},
+    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
+};
+
+TEST(Atanhf, RangesDomainPolesAndSpecialValues) { check(quorin_atanhf, atanh_cases); }
+
+// At double precision, before narrowing. Each case is one where the neighbouring range's
+// form gives different bits, so only the right choice of range passes.
+struct double_case {
+  double (*routine)(double);
+  std::uint64_t input;
+  std::uint64_t expected;
+  int expected_errno;
+  const char* what;
+};
+
+double acosh_d(double x) { return detail::acosh_imp(x, forwarding_errno_policy()); }
+double asinh_d(double x) { return detail::asinh_imp(x, forwarding_errno_policy()); }
+double atanh_d(double x) { return detail::atanh_imp(x, forwarding_errno_policy()); }
+double sqrt1pm1_d(double t) { return detail::sqrt1p_minus1(t, forwarding_errno_policy()); }
+
+const double_case double_cases[] = {
+    {acosh_d, bits(double(0x1p26)), 0x4032b708872320e2ull, 0, "acosh 2^26: closed form"},
+    {acosh_d, bits(double(0x1.000002p26)), 0x4032b708892320dfull, 0,
+     "acosh above 2^26: log(x) + ln 2"},
+    {asinh_d, bits(double(0x1.fffffep-2)), 0x3fdecc2c9225f041ull, 0,
+     "asinh just below 0.5: log1p form"},
+    {asinh_d, bits(double(0x1p26)), 0x4032b708872320e2ull, 0, "asinh 2^26: closed form"},
+    {asinh_d, bits(double(0x1.000002p26)), 0x4032b708892320dfull, 0,
+     "asinh above 2^26: asymptotic form"},
+    {asinh_d, bits(double(INFINITY)), 0x7ff0000000000000ull, 0,
+     "asinh +inf: nothing reports before the final narrowing"},
+    {asinh_d, bits(double(-INFINITY)), 0xfff0000000000000ull, ERANGE,
+     "asinh -inf: the reflection narrows +inf to double, which reports"},
+    {atanh_d, bits(double(0x1.fffffep-27)), 0x3e4fffffe0000000ull, 0,
+     "atanh just below 2^-26: x itself"},
+    {atanh_d, bits(double(0x1.fffffep-14)), 0x3f1fffffe2aaaaa3ull, 0,
+     "atanh just below 2^-13: x + x^3/3"},
+    {atanh_d, bits(double(0x1p-13)), 0x3f20000001555556ull, 0,
+     "atanh 2^-13: difference of log1p values"},
+    {atanh_d, bits(double(0x1p-1)), 0x3fe193ea7aad030bull, 0, "atanh 0.5: log of the quotient"},
+    {atanh_d, bits(double(-0x1.fffffep-2)), 0xbfe193ea6557adbcull, 0,
+     "atanh just above -0.5: difference of log1p values"},
+    {atanh_d, 0x3feffffffffffffeull, 0x40325e4f7b2737faull, 0, "atanh 1 - 2^-52 is finite"},
+    {atanh_d, 0x3fefffffffffffffull, 0x7ff0000000000000ull, ERANGE,
+     "atanh 1 - 2^-53 is within the pole threshold"},
+    {atanh_d, 0xbfefffffffffffffull, 0xfff0000000000000ull, ERANGE,
+     "atanh -1 + 2^-53 is within the pole threshold"},
+    {sqrt1pm1_d, bits(0.75), 0x3fd4a9fea74be3a7ull, 0, "sqrt1p_minus1 0.75: the expm1 form"},
+    {sqrt1pm1_d, bits(1.0), 0x3fda827999fcef34ull, 0, "sqrt1p_minus1 1: sqrt(t + 1) - 1"},
+    {sqrt1pm1_d, bits(-1.0), 0xbff0000000000000ull, 0,
+     "sqrt1p_minus1 -1: the square-root form, so log1p's pole test is not reached"},
+};
+
+TEST(InverseHyperbolicRoutines, PickTheirRangesAtDoublePrecision) {
+  for (const double_case& c : double_cases) {
+    double result = 0;
+    const int e = errno_after([&] { result = c.routine(from_bits64(c.input)); });
+    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(e, c.expected_errno) << c.what;
+  }
+}
+
+}  // namespace

@@ -53,7 +53,44 @@ def load_counts(run_dir):
         if label and total is not None:
             function, side = label.split("/")
             counts[(function, side)] = total / calls
+            if side == "quorin":
+                by_object = self_cost_by_object(path)
+                platform = sum(v for k, v in by_object.items() if "/libm.so" in k)
+                own = sum(v for k, v in by_object.items() if "quorin_math" in k)
+                counts[(function, "own")] = own / calls
+                counts[(function, "platform")] = platform / calls
     return counts
+
+
+def self_cost_by_object(path):
+    """Instructions executed in each shared object (self cost), from one callgrind dump."""
+    names, current, skip_next, costs = {}, None, False, {}
+
+    def object_name(value):
+        m = re.match(r"\((\d+)\)(?: (.*))?", value)
+        if not m:
+            return value
+        if m.group(2):
+            names[m.group(1)] = m.group(2)
+        return names.get(m.group(1), "?")
+
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("ob="):
+                current = object_name(line[3:])
+            elif line.startswith("cob="):
+                object_name(line[4:])
+            elif line.startswith("calls="):
+                skip_next = True  # the next cost line is the call's inclusive cost
+            elif line and (line[0].isdigit() or line[0] in "+-*"):
+                if skip_next:
+                    skip_next = False
+                    continue
+                parts = line.split()
+                if len(parts) >= 2 and current:
+                    costs[current] = costs.get(current, 0) + int(parts[1])
+    return costs
 
 
 def geomean(values):
@@ -146,13 +183,18 @@ def main():
         "with two). Instruction counts repeat exactly from run to run but weigh a microcoded "
         "instruction such as `fldenv` the same as an addition.")
     out("")
-    out("| function | library | libm | ratio |")
-    out("|---|---:|---:|---:|")
+    out("The library's count is split into the instructions of its own code and those it "
+        "spends inside the platform libm (log, log1p, exp, pow, sin, ... that its algorithms "
+        "call); the rest is the loop, the call and the C library (errno).")
+    out("")
+    out("| function | library | of which own code | of which in libm | libm | ratio |")
+    out("|---|---:|---:|---:|---:|---:|")
     for fn in functions:
         a, b = counts.get((fn, "quorin")), counts.get((fn, "libm"))
         if a is None or b is None:
             continue
-        out(f"| {fn} | {a:.1f} | {b:.1f} | {a / b:.3f} |")
+        out(f"| {fn} | {a:.1f} | {counts.get((fn, 'own'), 0):.1f} | "
+            f"{counts.get((fn, 'platform'), 0):.1f} | {b:.1f} | {a / b:.3f} |")
     out("")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "PERFORMANCE-notes.md")
     if os.path.exists(notes):

@@ -30,6 +30,13 @@ QUORIN_MATH_API float quorin_erff(float x) QUORIN_MATH_NOTHROW;
 QUORIN_MATH_API float quorin_erfcf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- gamma --- */
+/* Gamma(x). EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +inf for
+ * 0 < x <= 2.938737e-39 and x >= 35.0401001; ERANGE and +0 or a subnormal where |Gamma(x)|
+ * falls below the float range. Leaves the floating-point exception flags as found. */
+QUORIN_MATH_API float quorin_tgammaf(float x) QUORIN_MATH_NOTHROW;
+/* ln |Gamma(x)|. EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +inf
+ * from x = 4.0850034e36 up. Leaves the floating-point exception flags as found. */
+QUORIN_MATH_API float quorin_lgammaf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- inverse hyperbolic and cube root --- */
 /* Inverse hyperbolic cosine. EDOM and NaN for x < 1; ERANGE and +inf at x = +inf. */

@@ -90,6 +90,8 @@ const std::vector<function_entry>& all_functions() {
       unary("erfcf", quorin_erfcf, "1 0.5 9.5 nan"),
 
       // gamma
+      unary("tgammaf", quorin_tgammaf, "0.5 5 -2.5 -38.5 36 -1"),
+      unary("lgammaf", quorin_lgammaf, "0.5 2 -20.5 1e30 5e36 -2"),
 
       // inverse hyperbolic and cube root
       unary("acoshf", quorin_acoshf, "1 1.5 0.99999994 inf"),

@@ -1,0 +1,13 @@
+#include "quorin_math_c99f.h"
+
+#include "quorin/math/gamma.hpp"
+
+extern "C" float quorin_tgammaf(float x) noexcept {
+  using namespace quorin::math;
+  // The guard is set up before the argument is widened: widening a signalling NaN raises
+  // invalid, and that flag must not reach the caller either.
+  fp_exception_guard guard;
+  const double z = x;
+  return narrow_result<float>(
+      detail::gamma_imp(z, forwarding_errno_policy(), lanczos::lanczos13m53()));
+}

@@ -1,0 +1,271 @@
+// Gamma and log-gamma: the factorial table, the Lanczos sums, every branch of tgammaf and
+// lgammaf with its errno, and the exception flags both leave untouched.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "float_bits.hpp"
+#include "quorin/math/gamma.hpp"
+#include "quorin_math_c99f.h"
+
+using namespace quorin::math;
+
+namespace {
+
+using lanczos::lanczos13m53;
+
+TEST(FactorialTable, SmallEntriesAreExact) {
+  // While k! fits the 64-bit significand every product below is exact.
+  long double exact = 1;
+  for (unsigned k = 0; k <= 25; ++k) {
+    if (k > 1) exact *= k;
+    EXPECT_EQ(unchecked_factorial<long double>(k), exact) << k << "!";
+  }
+}
+
+TEST(FactorialTable, LargeEntriesRoundToTheNearestDouble) {
+  EXPECT_EQ(static_cast<double>(unchecked_factorial<long double>(22)), 1124000727777607680000.0);
+  EXPECT_EQ(static_cast<double>(unchecked_factorial<long double>(23)), 25852016738884978212864.0)
+      << "the double nearest to 23!";
+  EXPECT_EQ(static_cast<double>(unchecked_factorial<long double>(170)), 7.257415615307999e306);
+  // Each entry is k times the one before to within the rounding of both: a slipped entry in
+  // the generated table shows up here.
+  for (unsigned k = 26; k <= 170; ++k) {
+    const long double ratio =
+        unchecked_factorial<long double>(k) / (unchecked_factorial<long double>(k - 1) * k);
+    EXPECT_NEAR(static_cast<double>(ratio - 1), 0.0, 0x1p-61) << k << "!";
+  }
+}
+
+TEST(LanczosSums, PinnedValues) {
+  const struct {
+    double (*sum)(const double&);
+    double z;
+    std::uint64_t expected;
+    const char* what;
+  } cases[] = {
+      {lanczos13m53::lanczos_sum<double>, 1, 0x4070ae715c6d4eccull, "L(1) = 266.9026760358654"},
+      {lanczos13m53::lanczos_sum_expG_scaled<double>, 1, 0x3fe4a7966c7aad97ull,
+       "Ls(1) = 0.6454574698195071"},
+      {lanczos13m53::lanczos_sum<double>, INFINITY, bits(2.5066282746310002),
+       "L(+inf) is the row 0 ratio"},
+      {lanczos13m53::lanczos_sum_expG_scaled<double>, INFINITY, bits(0.0060618423462489067),
+       "Ls(+inf) is the row 0 ratio"},
+      {lanczos13m53::lanczos_sum<double>, 1e30, bits(2.5066282746310002),
+       "L(1e30) stays finite in 1/z"},
+      {lanczos13m53::lanczos_sum_expG_scaled<double>, 1e30, bits(0.0060618423462489067),
+       "Ls(1e30) stays finite in 1/z"},
+      {lanczos13m53::lanczos_sum<double>, std::nextafter(1.0, 2.0), 0x4070ae715c6d4ecbull,
+       "just above 1, in 1/z: one ulp from L(1)"},
+      {lanczos13m53::lanczos_sum_expG_scaled<double>, std::nextafter(1.0, 2.0),
+       0x3fe4a7966c7aad98ull, "just above 1, in 1/z: one ulp from Ls(1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bits(c.sum(c.z)), c.expected) << c.what;
+  EXPECT_TRUE(std::isnan(lanczos13m53::lanczos_sum(std::nan(""))));
+}
+
+TEST(LanczosSums, GiveGammaThroughThePowerFormula) {
+  const auto gamma = [](double z) {
+    const double zgh = (z + lanczos13m53::g()) - 0.5;
+    return lanczos13m53::lanczos_sum(z) * std::pow(zgh, z - 0.5) * std::exp(-zgh);
+  };
+  EXPECT_EQ(bits(gamma(0.5)), bits(1.7724538509055159)) << "sqrt(pi), in z";
+  EXPECT_EQ(bits(gamma(10.5)), 0x41314ade639225c9ull) << "Gamma(10.5) = 1133278.38894879, in 1/z";
+}
+
+TEST(GammaImp, DoublePrecisionEnds) {
+  const forwarding_errno_policy pol;
+  const lanczos13m53 l;
+  double r = 0;
+  EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(170.0, pol, l); }), 0);
+  EXPECT_EQ(bits(r), 0x7f2f2054eb4d96ecull) << "Lanczos at 170 = 4.269068009004705e304";
+  EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(171.5, pol, l); }), 0);
+  EXPECT_EQ(bits(r), 0x7fe0e1863dcad78aull) << "the split power keeps 9.48e307 finite";
+  EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(172.0, pol, l); }), ERANGE);
+  EXPECT_EQ(bits(r), bits(double(INFINITY)));
+  EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(-171.5, pol, l); }), ERANGE);
+  EXPECT_EQ(bits(r), 0u) << "the reflection's product overflows: +0";
+  EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(-170.5, pol, l); }), 0);
+  EXPECT_EQ(bits(r), 0x8017d2374dfcda7aull) << "-3.3e-308, still normal";
+  EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(-170.59375, pol, l); }), ERANGE);
+  EXPECT_EQ(bits(r), 0x800f5f2b285985eeull) << "a subnormal reflection is kept";
+}
+
+struct call_case {
+  std::uint32_t input;
+  std::uint32_t expected;
+  int expected_errno;
+  const char* what;
+};
+
+void expect_cases(float (*f)(float), const call_case* begin, const call_case* end) {
+  for (const call_case* c = begin; c != end; ++c) {
+    float result = 0;
+    const int e = errno_after([&] { result = f(from_bits(c->input)); });
+    EXPECT_EQ(bits(result), c->expected) << c->what;
+    EXPECT_EQ(e, c->expected_errno) << c->what;
+  }
+}
+
+// Every expected value here is also the correctly rounded Gamma(x).
+const call_case tgamma_cases[] = {
+    {0x3f800000u, 0x3f800000u, 0, "1 from the factorial table"},
+    {0x40000000u, 0x3f800000u, 0, "2 from the factorial table"},
+    {0x40a00000u, 0x41c00000u, 0, "5 = 24 from the factorial table"},
+    {0x420c0000u, 0x7f5e1bc5u, 0, "35 = 34!, the last finite integer"},
+    {0x42100000u, 0x7f800000u, ERANGE, "36: beyond FLT_MAX"},
+    {0x420c2910u, 0x7f800000u, ERANGE, "35.0401001: the first float overflow"},
+    {0x3f000000u, 0x3fe2dfc5u, 0, "0.5 = sqrt(pi), Lanczos below 1"},
+    {0x40f66666u, 0x452d1d45u, 0, "7.7, Lanczos in 1/z"},
+    {0x3f7fffffu, 0x3f800000u, 0, "just below 1"},
+    {0x3f800001u, 0x3f7fffffu, 0, "just above 1"},
+    {0xbf000000u, 0xc062dfc5u, 0, "-0.5 through the recurrence"},
+    {0xbfc00000u, 0x40173fd8u, 0, "-1.5"},
+    {0xc0200000u, 0xbf71ffc1u, 0, "-2.5"},
+    {0xbf7fffffu, 0xcb800000u, 0, "just above -1: one step lands next to 0"},
+    {0xc19c0000u, 0x22d663c7u, 0, "-19.5 through the recurrence"},
+    {0xc1a40000u, 0xa0a7541eu, 0, "-20.5 through the reflection"},
+    {0xc1f20000u, 0x8a13e086u, 0, "-30.25 through the reflection"},
+    {0xc21a0000u, 0x80000001u, ERANGE, "-38.5: subnormal -2^-149"},
+    {0xc2260000u, 0x00000000u, ERANGE, "-41.5: underflow to +0"},
+    {0xc3398000u, 0x00000000u, ERANGE, "-185.5: Gamma(185.5) overflows, +0"},
+    {0xcaffffffu, 0x00000000u, ERANGE, "-8388607.5, the last negative non-integer"},
+    {0x0da24260u, 0x7149f2cau, 0, "1e-30: 1/x - gamma"},
+    {0x8da24260u, 0xf149f2cau, 0, "-1e-30: the recurrence, then the factorial path"},
+    {0x32800000u, 0x4c800000u, 0, "2^-26, the first argument of the Lanczos branch"},
+    {0x00200001u, 0x7f7ffff8u, 0, "one ulp above 2^-128: still finite"},
+    {0x00200000u, 0x7f800000u, ERANGE, "2^-128: 1/x - gamma beyond FLT_MAX"},
+    {0x00000001u, 0x7f800000u, ERANGE, "2^-149"},
+    {0x7149f2cau, 0x7f800000u, ERANGE, "1e30"},
+    {0x7f7fffffu, 0x7f800000u, ERANGE, "FLT_MAX"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf overflows"},
+    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole"},
+    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole"},
+    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole"},
+    {0xc1a00000u, default_nan_bits, EDOM, "-20 is a pole, not reflected"},
+    {0xcb000000u, default_nan_bits, EDOM, "-2^23: every float this large is an integer"},
+    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole"},
+};
+
+TEST(Tgammaf, EveryBranch) {
+  expect_cases(quorin_tgammaf, std::begin(tgamma_cases), std::end(tgamma_cases));
+}
+
+const call_case lgamma_cases[] = {
+    {0x3f800000u, 0x00000000u, 0, "1 is a zero, exactly +0"},
+    {0x40000000u, 0x00000000u, 0, "2 is a zero, exactly +0"},
+    {0x40400000u, 0x3f317218u, 0, "3 = ln 2, one reduction step"},
+    {0x3f000000u, 0x3f128682u, 0, "0.5: below 1, shifted into (1, 1.5]"},
+    {0x40200000u, 0x3e91c1f4u, 0, "2.5: range [2, 3)"},
+    {0x3fa00000u, 0xbdc942bfu, 0, "1.25: range (1, 1.5]"},
+    {0x3fe00000u, 0xbdacda7fu, 0, "1.75: range (1.5, 2]"},
+    {0x3f800001u, 0xb393c466u, 0, "just above the zero at 1"},
+    {0x3fffffffu, 0xb358772fu, 0, "just below the zero at 2"},
+    {0x41200000u, 0x414cd449u, 0, "10: seven reduction steps"},
+    {0x416fffffu, 0x41c9879eu, 0, "just below 15, twelve reduction steps"},
+    {0x41700000u, 0x41c9879fu, 0, "15 = ln 14! from the factorial table"},
+    {0x42c7ffffu, 0x43b3912cu, 0, "just below 100, ln Gamma"},
+    {0x42c80000u, 0x43b3912eu, 0, "100 through the scaled Lanczos sum"},
+    {0x7149f2cau, 0x7456d09cu, 0, "1e30 is finite"},
+    {0x7c44af8du, 0x7f7ffffeu, 0, "4.0850032e36 still below FLT_MAX"},
+    {0x7c70bdc2u, 0x7f800000u, ERANGE, "5e36 beyond FLT_MAX"},
+    {0x7f7fffffu, 0x7f800000u, ERANGE, "FLT_MAX"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf"},
+    {0xbf000000u, 0x3fa1fc4du, 0, "-0.5 through the reflection"},
+    {0xbfc00000u, 0x3f5c2c0bu, 0, "-1.5"},
+    {0xc1a40000u, 0xc22ad42bu, 0, "-20.5"},
+    {0xcaffffffu, 0xccef1402u, 0, "-8388607.5, the last negative non-integer"},
+    {0x0da24260u, 0x428a27b5u, 0, "1e-30: ln(1/x - gamma)"},
+    {0x8da24260u, 0x428a27b5u, 0, "-1e-30: ln|1/x - gamma|"},
+    {0x00000001u, 0x42ce8ed0u, 0, "2^-149"},
+    {0x32800000u, 0x41902cb3u, 0, "2^-26 through the rational approximations"},
+    {0xb2800000u, 0x41902cb3u, 0, "-2^-26 through the reflection"},
+    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole"},
+    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole"},
+    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole"},
+    {0xc0000000u, default_nan_bits, EDOM, "-2 is a pole"},
+    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole"},
+};
+
+TEST(Lgammaf, EveryBranch) {
+  expect_cases(quorin_lgammaf, std::begin(lgamma_cases), std::end(lgamma_cases));
+}
+
+TEST(GammaFunctions, NanPassesWithErrnoUntouched) {
+  for (std::uint32_t nan : {0x7fc00000u, 0xffc00001u, 0x7f800001u, 0xffbfffffu}) {
+    for (float (*f)(float) : {quorin_tgammaf, quorin_lgammaf}) {
+      float result = 0;
+      errno = EDOM;
+      result = f(from_bits(nan));
+      EXPECT_TRUE(std::isnan(result)) << std::hex << nan;
+      EXPECT_EQ(errno, EDOM) << "a stored errno stays";
+    }
+  }
+}
+
+TEST(Lgamma, DoublePrecisionWarmUpPoints) {
+  const forwarding_errno_policy pol;
+  const struct {
+    double z;
+    std::uint64_t expected;
+  } cases[] = {
+      {2.5, 0x3fd2383e809a67e8ull},   // 0.284682870472919
+      {1.25, 0xbfb92857d38caf41ull},  // -0.0982718364218132
+      {1.75, 0xbfb59b4fd6875a6eull},  // -0.0844011210204855
+  };
+  for (const auto& c : cases) {
+    double r = 0;
+    EXPECT_EQ(errno_after([&] { r = quorin::math::lgamma(c.z, pol); }), 0) << c.z;
+    EXPECT_EQ(bits(r), c.expected) << c.z;
+  }
+}
+
+TEST(LgammaImp, ReportsTheSignOfGamma) {
+  const forwarding_errno_policy pol;
+  const lanczos13m53 l;
+  const struct {
+    double z;
+    int sign;
+  } cases[] = {{-0.5, -1}, {-1.5, 1}, {-2.5, -1}, {-1e-30, -1}, {1e-30, 1}, {0.5, 1}, {50.5, 1}};
+  for (const auto& c : cases) {
+    int sign = 0;
+    detail::lgamma_imp(c.z, pol, l, &sign);
+    EXPECT_EQ(sign, c.sign) << c.z;
+  }
+  int sign = 7;
+  detail::lgamma_imp(-3.0, pol, l, &sign);
+  EXPECT_EQ(sign, 7) << "no sign at a pole";
+}
+
+// Arguments through every branch of both functions, errors and NaNs included; the
+// signalling NaN raises invalid as soon as it is widened to double.
+const std::uint32_t flag_arguments[] = {
+    0x3f000000u, 0x40a00000u, 0x40f66666u, 0x42100000u, 0x42c80000u, 0x7c70bdc2u,
+    0x7f800000u, 0xbf000000u, 0xc1a40000u, 0xc21a0000u, 0xc3398000u, 0x0da24260u,
+    0x00000001u, 0xb2800000u, 0x41200000u, 0x00000000u, 0xbf800000u, 0xff800000u,
+    0x7fc00000u, 0x7f800001u, 0xffa00000u,
+};
+
+TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {
+  const int each[] = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT};
+  for (int subset = 0; subset < 32; ++subset) {
+    int flags = 0;
+    for (int b = 0; b < 5; ++b)
+      if (subset & (1 << b)) flags |= each[b];
+    for (std::uint32_t x : flag_arguments) {
+      for (float (*f)(float) : {quorin_tgammaf, quorin_lgammaf}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(flags);
+        volatile float result = f(from_bits(x));
+        (void)result;
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags)
+            << (f == quorin_tgammaf ? "tgammaf" : "lgammaf") << " of 0x" << std::hex << x;
+      }
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+}  // namespace

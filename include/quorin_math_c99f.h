@@ -50,11 +50,56 @@ QUORIN_MATH_API float quorin_atanhf(float x) QUORIN_MATH_NOTHROW;
 QUORIN_MATH_API float quorin_cbrtf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- rounding, sign and magnitude, stepping --- */
+/* Nearest integral value, halves away from zero; -0.5 < x < 0.5 gives +0.
+   ERANGE and FLT_MAX for +inf, -FLT_MAX for -inf and NaN. */
+QUORIN_MATH_API float quorin_roundf(float x) QUORIN_MATH_NOTHROW;
+/* Toward zero, keeping the sign of a zero result. ERANGE and +-FLT_MAX as roundf. */
+QUORIN_MATH_API float quorin_truncf(float x) QUORIN_MATH_NOTHROW;
+/* Nearest long, halves away from zero. ERANGE and LONG_MAX (x > 0) or LONG_MIN
+   (otherwise, NaN included) when x is not finite or the result does not fit. */
+QUORIN_MATH_API long quorin_lroundf(float x) QUORIN_MATH_NOTHROW;
+/* Nearest long long, halves away from zero. ERANGE and the extreme as lroundf. */
+QUORIN_MATH_API long long quorin_llroundf(float x) QUORIN_MATH_NOTHROW;
+/* x with the sign bit of y, bit for bit. Never sets errno. */
+QUORIN_MATH_API float quorin_copysignf(float x, float y) QUORIN_MATH_NOTHROW;
+/* The larger argument, bit for bit; a single NaN is ignored. Never sets errno. */
+QUORIN_MATH_API float quorin_fmaxf(float x, float y) QUORIN_MATH_NOTHROW;
+/* The smaller argument, bit for bit; a single NaN is ignored. Never sets errno. */
+QUORIN_MATH_API float quorin_fminf(float x, float y) QUORIN_MATH_NOTHROW;
+/* sqrt(x^2 + y^2). ERANGE and +inf when either argument is infinite (even beside a NaN). */
+QUORIN_MATH_API float quorin_hypotf(float x, float y) QUORIN_MATH_NOTHROW;
+/* The float next to x toward y. EDOM and NaN for NaN x; ERANGE and +-inf stepping out from
+   +-FLT_MAX; ERANGE from the platform's ldexpf when the spacing underflows; NaN y gives y. */
+QUORIN_MATH_API float quorin_nextafterf(float x, float y) QUORIN_MATH_NOTHROW;
+/* As nextafterf, with the direction y compared in long double. */
+QUORIN_MATH_API float quorin_nexttowardf(float x, long double y) QUORIN_MATH_NOTHROW;
 
 #if defined(__cplusplus)
 } /* extern "C" */
 
 /* --- classification (C++ only) --- */
+namespace quorin::math::tr1 {
+/* Classification by float comparisons; none sets errno. Only the float forms exist. */
+template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
+template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
+template <class T> QUORIN_MATH_API bool isnormal(T x) noexcept;
+template <class T> QUORIN_MATH_API bool isinf(T x) noexcept;
+template <class T> QUORIN_MATH_API bool isfinite(T x) noexcept;
+template <class T> QUORIN_MATH_API bool signbit(T x) noexcept;
+
+/* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL (0 to 4). */
+template <> QUORIN_MATH_API int fpclassify<float>(float x) noexcept;
+/* x != x. */
+template <> QUORIN_MATH_API bool isnan<float>(float x) noexcept;
+/* FLT_MIN <= |x| <= FLT_MAX. */
+template <> QUORIN_MATH_API bool isnormal<float>(float x) noexcept;
+/* |x| > FLT_MAX. */
+template <> QUORIN_MATH_API bool isinf<float>(float x) noexcept;
+/* |x| <= FLT_MAX. */
+template <> QUORIN_MATH_API bool isfinite<float>(float x) noexcept;
+/* The sign bit, for every value: zeros, infinities and NaNs included. */
+template <> QUORIN_MATH_API bool signbit<float>(float x) noexcept;
+} /* namespace quorin::math::tr1 */
 
 #endif
 

@@ -41,4 +41,23 @@ struct registration {
   explicit registration(const model& m);
 };
 
+// A two-argument function, checked on a sample instead of all 2^64 pairs: every kind of
+// float crossed with every other, then random pairs. The second argument comes both as a
+// float, for the float functions (a signalling NaN keeps its bit), and as a long double,
+// for nexttowardf.
+struct pair_model {
+  std::string_view name;
+  std::uint64_t (*library)(float x, float y, long double wide_y);
+  std::uint64_t (*reference)(float x, float y, long double wide_y);
+  // Also sample directions that lie between floats (long double arguments).
+  bool long_double_direction = false;
+};
+
+struct pair_registration {
+  explicit pair_registration(const pair_model& m);
+};
+
+// The sampled run of one pair model; returns 0 when nothing differs.
+int run_sampled(const pair_model& m, unsigned threads);
+
 }  // namespace quorin_exhaustive

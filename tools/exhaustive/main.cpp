@@ -29,6 +29,17 @@ registration::registration(const model& m) {
 }
 
 namespace {
+std::vector<pair_model>& pair_models() {
+  static std::vector<pair_model> all;
+  return all;
+}
+}  // namespace
+
+pair_registration::pair_registration(const pair_model& m) {
+  pair_models().push_back(m);
+}
+
+namespace {
 
 struct mismatch {
   std::uint32_t input;
@@ -104,6 +115,8 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::printf("usage: quorin-exhaustive FUNC... | all\nfunctions:");
     for (const model& m : models()) std::printf(" %s", std::string(m.name).c_str());
+    std::printf("\nsampled pairs:");
+    for (const pair_model& m : pair_models()) std::printf(" %s", std::string(m.name).c_str());
     std::printf("\n");
     return argc < 2 ? 2 : 0;
   }
@@ -116,6 +129,11 @@ int main(int argc, char** argv) {
       if (wanted != "all" && m.name != wanted) continue;
       found = true;
       status |= run(m, threads);
+    }
+    for (const pair_model& m : pair_models()) {
+      if (wanted != "all" && m.name != wanted) continue;
+      found = true;
+      status |= run_sampled(m, threads);
     }
     if (!found) {
       std::fprintf(stderr, "quorin-exhaustive: unknown function '%s'\n", wanted.c_str());

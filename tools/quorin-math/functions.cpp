@@ -100,10 +100,28 @@ const std::vector<function_entry>& all_functions() {
       unary("cbrtf", quorin_cbrtf, "-27 0.25 -0 inf"),
 
       // rounding, sign and magnitude
+      unary("roundf", quorin_roundf, "2.5 -2.5 -0.3 inf nan"),
+      unary("truncf", quorin_truncf, "2.9 -0.7 inf"),
+      to_long("lroundf", quorin_lroundf, "2.5 -0.49999997 9223372036854775808 nan"),
+      to_long_long("llroundf", quorin_llroundf, "-2.5 -9223372036854775808 -1e19"),
+      binary("copysignf", quorin_copysignf, "3,-0 -3,nan nan,-1"),
+      binary("fmaxf", quorin_fmaxf, "nan,2 -0,0 1,2"),
+      binary("fminf", quorin_fminf, "nan,2 0,-0 1,2"),
+      binary("hypotf", quorin_hypotf, "3,4 0,0 inf,nan nan,1 3e38,3e38"),
 
       // stepping
+      binary("nextafterf", quorin_nextafterf,
+             "1,2 1,0 0,1 -0x1p-126,0 3.4028235e38,inf inf,0 -0,0 nan,1 1,nan"),
+      toward("nexttowardf", quorin_nexttowardf, "1,0x1.0000000001p+0 1,1 0,-1"),
 
       // classification
+      classification("fpclassify", quorin::math::tr1::fpclassify<float>,
+                     "nan -inf -0 0x1p-149 -1"),
+      predicate("isnan", quorin::math::tr1::isnan<float>, "nan inf"),
+      predicate("isnormal", quorin::math::tr1::isnormal<float>, "0x1p-126 0x1p-127 0"),
+      predicate("isinf", quorin::math::tr1::isinf<float>, "-inf 3.4028235e38 nan"),
+      predicate("isfinite", quorin::math::tr1::isfinite<float>, "-3.4028235e38 inf nan"),
+      predicate("signbit", quorin::math::tr1::signbit<float>, "-0 0 -nan"),
   };
   return table;
 }

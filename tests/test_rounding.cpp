@@ -1,0 +1,108 @@
+// Rounding to integral values: roundf, truncf, lroundf and llroundf.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "float_bits.hpp"
+#include "quorin_math_c99f.h"
+
+namespace {
+
+struct float_case {
+  std::uint32_t x;
+  std::uint32_t expected;
+  int expected_errno;
+  const char* what;
+};
+
+TEST(Roundf, HalvesAwayFromZeroAndSmallValuesToPositiveZero) {
+  const float_case cases[] = {
+      {0x3f000000, 0x3f800000, 0, "0.5 -> 1"},
+      {0xbf000000, 0xbf800000, 0, "-0.5 -> -1"},
+      {0x3fc00000, 0x40000000, 0, "1.5 -> 2"},
+      {0x40200000, 0x40400000, 0, "2.5 -> 3, not to even"},
+      {0xc0200000, 0xc0400000, 0, "-2.5 -> -3"},
+      {0x3f400000, 0x3f800000, 0, "0.75 -> 1: ceilf kept"},
+      {0x3fa00000, 0x3f800000, 0, "1.25 -> 1: ceilf corrected down"},
+      {0xbfa00000, 0xbf800000, 0, "-1.25 -> -1: floorf corrected up"},
+      {0x3effffff, 0x00000000, 0, "the float below 0.5 -> +0"},
+      {0xbe99999a, 0x00000000, 0, "-0.3 -> +0, not -0"},
+      {0x80000000, 0x00000000, 0, "-0 -> +0"},
+      {0x80000001, 0x00000000, 0, "negative subnormal -> +0"},
+      {0x4b000001, 0x4b000001, 0, "8388609: already integral"},
+      {0x4b7fffff, 0x4b7fffff, 0, "16777215: every float from 2^23 up is integral"},
+      {0x4affffff, 0x4b000000, 0, "8388607.5, the largest float with a half -> 8388608"},
+      {0x7f7fffff, 0x7f7fffff, 0, "FLT_MAX is integral"},
+      {0x7f800000, 0x7f7fffff, ERANGE, "+inf: FLT_MAX"},
+      {0xff800000, 0xff7fffff, ERANGE, "-inf: -FLT_MAX"},
+      {0x7fc00000, 0xff7fffff, ERANGE, "NaN: -FLT_MAX, and ERANGE, not EDOM"},
+      {0xffc00001, 0xff7fffff, ERANGE, "negative NaN: the same"},
+  };
+  for (const float_case& c : cases) {
+    float result = 0;
+    const int e = errno_after([&] { result = quorin_roundf(from_bits(c.x)); });
+    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(e, c.expected_errno) << c.what;
+  }
+}
+
+TEST(Truncf, TowardZeroKeepingTheSignOfZero) {
+  const float_case cases[] = {
+      {0x4039999a, 0x40000000, 0, "2.9 -> 2"},
+      {0xc039999a, 0xc0000000, 0, "-2.9 -> -2"},
+      {0xbf333333, 0x80000000, 0, "-0.7 -> -0"},
+      {0x00000000, 0x00000000, 0, "+0 -> +0"},
+      {0x80000000, 0x80000000, 0, "-0 -> -0"},
+      {0x3f7fffff, 0x00000000, 0, "just below 1 -> +0"},
+      {0x4b000001, 0x4b000001, 0, "already integral"},
+      {0x7f800000, 0x7f7fffff, ERANGE, "+inf: FLT_MAX"},
+      {0xff800000, 0xff7fffff, ERANGE, "-inf: -FLT_MAX"},
+      {0x7fc00000, 0xff7fffff, ERANGE, "NaN: -FLT_MAX"},
+  };
+  for (const float_case& c : cases) {
+    float result = 0;
+    const int e = errno_after([&] { result = quorin_truncf(from_bits(c.x)); });
+    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(e, c.expected_errno) << c.what;
+  }
+}
+
+// lroundf and llroundf share the 64-bit range of long and long long on x86-64.
+TEST(Lroundf, NearestIntegerWithRangeErrors) {
+  constexpr long long lowest = std::numeric_limits<long long>::min();
+  constexpr long long highest = std::numeric_limits<long long>::max();
+  const struct {
+    std::uint32_t x;
+    long long expected;
+    int expected_errno;
+    const char* what;
+  } cases[] = {
+      {0x40200000, 3, 0, "2.5 -> 3"},
+      {0xc0200000, -3, 0, "-2.5 -> -3"},
+      {0xbeffffff, 0, 0, "the float above -0.5 -> 0"},
+      {0xbf000000, -1, 0, "-0.5 -> -1"},
+      {0x80000000, 0, 0, "-0 -> 0"},
+      {0x5effffff, 9223371487098961920ll, 0, "the largest float below 2^63 fits"},
+      {0x5f000000, highest, ERANGE, "2^63 does not fit"},
+      {0xdf000000, lowest, 0, "-2^63 fits exactly"},
+      {0xdf000001, lowest, ERANGE, "below -2^63"},
+      {0xdf0ac723, lowest, ERANGE, "-1e19"},
+      {0x7f7fffff, highest, ERANGE, "FLT_MAX"},
+      {0x7f800000, highest, ERANGE, "+inf"},
+      {0xff800000, lowest, ERANGE, "-inf"},
+      {0x7fc00000, lowest, ERANGE, "NaN gives the smallest"},
+  };
+  for (const auto& c : cases) {
+    long l = 0;
+    long long ll = 0;
+    const int e = errno_after([&] { l = quorin_lroundf(from_bits(c.x)); });
+    const int ee = errno_after([&] { ll = quorin_llroundf(from_bits(c.x)); });
+    EXPECT_EQ(l, c.expected) << "lroundf: " << c.what;
+    EXPECT_EQ(e, c.expected_errno) << "lroundf: " << c.what;
+    EXPECT_EQ(ll, c.expected) << "llroundf: " << c.what;
+    EXPECT_EQ(ee, c.expected_errno) << "llroundf: " << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Stepping to the adjacent float: nextafterf and nexttowardf.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "float_bits.hpp"
+#include "quorin_math_c99f.h"
+
+namespace {
+
+struct step_case {
+  std::uint32_t x, y;
+  std::uint32_t expected;
+  int expected_errno;
+  const char* what;
+};
+
+const step_case nextafter_cases[] = {
+    {0x3f800000, 0x40000000, 0x3f800001, 0, "1 up: 1 + 2^-23"},
+    {0x3f800000, 0x00000000, 0x3f7fffff, 0, "1 down: the binade below, 1 - 2^-24"},
+    {0xbf800000, 0x00000000, 0xbf7fffff, 0, "-1 up: -1 + 2^-24"},
+    {0xbf800000, 0xc0000000, 0xbf800001, 0, "-1 down: -1 - 2^-23"},
+    {0x40000000, 0x00000000, 0x3fffffff, 0, "a power of two down"},
+    {0xc0000000, 0x00000000, 0xbfffffff, 0, "a negative power of two up"},
+    {0x00000000, 0x3f800000, 0x00000001, 0, "+0 up: the smallest subnormal"},
+    {0x80000000, 0x3f800000, 0x00000001, 0, "-0 up: the same"},
+    {0x00000000, 0xbf800000, 0x80000001, 0, "+0 down"},
+    {0x80000000, 0xbf800000, 0x80000001, 0, "-0 down"},
+    {0x80000001, 0x3f800000, 0x00000000, ERANGE, "-2^-149 up onto +0; ldexpf underflows"},
+    {0x00000001, 0xbf800000, 0x00000000, ERANGE, "2^-149 down onto +0"},
+    {0x00400000, 0x3f800000, 0x00400001, ERANGE, "inside the subnormals"},
+    {0x007fffff, 0x3f800000, 0x00800000, ERANGE, "largest subnormal up onto FLT_MIN"},
+    {0x80800000, 0x00000000, 0x807fffff, ERANGE, "-FLT_MIN up: its neighbour is subnormal"},
+    {0x00800000, 0x00000000, 0x007fffff, ERANGE, "FLT_MIN down: likewise"},
+    {0x00800000, 0x3f800000, 0x00800001, 0, "FLT_MIN up: the scaled path"},
+    {0x80800000, 0xbf800000, 0x80800001, 0, "-FLT_MIN down: the scaled path"},
+    {0x0cffffff, 0x3f800000, 0x0d000000, 0, "just below 2^-101, scaled, onto it"},
+    {0x0d000000, 0x00000000, 0x0cffffff, 0, "2^-101 down, unscaled"},
+    {0x7f7fffff, 0x00000000, 0x7f7ffffe, 0, "FLT_MAX down"},
+    {0x7f7fffff, 0x7f800000, 0x7f800000, ERANGE, "FLT_MAX up overflows"},
+    {0xff7fffff, 0xff800000, 0xff800000, ERANGE, "-FLT_MAX down overflows"},
+    {0x7f800000, 0x00000000, 0x7f7fffff, 0, "+inf down: FLT_MAX"},
+    {0xff800000, 0x00000000, 0xff7fffff, 0, "-inf up: -FLT_MAX"},
+    {0x7f800000, 0x7f800000, 0x7f800000, 0, "+inf toward itself"},
+    {0xff800000, 0xff800000, 0xff800000, 0, "-inf toward itself"},
+    {0x40400000, 0x40400000, 0x40400000, 0, "x toward x"},
+    {0x80000000, 0x00000000, 0x80000000, 0, "-0 toward +0 is x, -0"},
+    {0x00000000, 0x80000000, 0x00000000, 0, "+0 toward -0 is x, +0"},
+    {0x7fc00000, 0x3f800000, default_nan_bits, EDOM, "NaN x: domain error"},
+    {0xffc00123, 0x3f800000, default_nan_bits, EDOM, "negative NaN x: the default NaN"},
+    {0x7fc00001, 0x7fc00002, default_nan_bits, EDOM, "NaN x and NaN y: still x's error"},
+    // A NaN direction is not taken as "down": y's NaN comes back, quiet, errno untouched.
+    {0x3f800000, 0x7fc00001, 0x7fc00001, 0, "NaN y: y itself"},
+    {0x3f800000, 0xffc00000, 0xffc00000, 0, "negative NaN y keeps its sign"},
+    {0x3f800000, 0x7f800001, 0x7fc00001, 0, "signalling NaN y is quieted"},
+    {0xff800000, 0x7fc00000, 0x7fc00000, 0, "-inf with NaN y: no domain error"},
+    {0x00000000, 0x7fc00000, 0x7fc00000, 0, "zero with NaN y"},
+};
+
+TEST(Nextafterf, StepsEveryKindOfFloat) {
+  for (const step_case& c : nextafter_cases) {
+    float result = 0;
+    const int e = errno_after([&] { result = quorin_nextafterf(from_bits(c.x), from_bits(c.y)); });
+    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(e, c.expected_errno) << c.what;
+  }
+}
+
+// The position of a float in the ordered set of floats; both zeros are position 0.
+std::int64_t position(std::uint32_t b) {
+  const std::int64_t magnitude = b & 0x7fffffff;
+  return b >> 31 ? -magnitude : magnitude;
+}
+
+// Around every place where the spacing or the path changes, each step lands on the ordered
+// neighbour; a step onto zero gives +0.
+TEST(Nextafterf, LandsOnTheOrderedNeighbour) {
+  const std::uint32_t centres[] = {0x00000000, 0x00800000, 0x0d000000, 0x3f800000, 0x7f7fffff - 64};
+  for (std::uint32_t centre : centres) {
+    for (std::uint32_t sign : {0u, 0x80000000u}) {
+      for (std::uint32_t m = (centre > 64 ? centre - 64 : 0); m <= centre + 64; ++m) {
+        const std::uint32_t x = m | sign;
+        const std::int64_t p = position(x);
+        for (int direction : {1, -1}) {
+          const float toward = direction > 0 ? INFINITY : -INFINITY;
+          const std::int64_t q = p + direction;
+          const std::uint32_t expected =
+              q >= 0 ? static_cast<std::uint32_t>(q) : static_cast<std::uint32_t>(-q) | 0x80000000u;
+          ASSERT_EQ(bits(quorin_nextafterf(from_bits(x), toward)), expected)
+              << std::hex << "x 0x" << x << " direction " << direction;
+        }
+      }
+    }
+  }
+}
+
+struct toward_case {
+  std::uint32_t x;
+  long double y;
+  std::uint32_t expected;
+  int expected_errno;
+  const char* what;
+};
+
+TEST(Nexttowardf, ComparesTheDirectionInLongDouble) {
+  const toward_case cases[] = {
+      {0x3f800000, 1 + 0x1p-40L, 0x3f800001, 0, "y above x but below its neighbour"},
+      {0x3f800000, 1 - 0x1p-40L, 0x3f7fffff, 0, "y just below x"},
+      {0x3f800000, 1.0L, 0x3f800000, 0, "y equal to x"},
+      {0x00000000, 0x1p-16000L, 0x00000001, 0, "a direction far below any float"},
+      {0x80000000, -0x1p-16000L, 0x80000001, 0, "the same, downward from -0"},
+      {0x7f7fffff, 1e39L, 0x7f800000, ERANGE, "a direction beyond the float range"},
+      {0x7f800000, 1e4000L, 0x7f7fffff, 0, "+inf toward a larger long double: still down"},
+      {0x7fc00000, 1.0L, default_nan_bits, EDOM, "NaN x: domain error"},
+  };
+  for (const toward_case& c : cases) {
+    float result = 0;
+    const int e = errno_after([&] { result = quorin_nexttowardf(from_bits(c.x), c.y); });
+    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(e, c.expected_errno) << c.what;
+  }
+}
+
+long double long_double_nan(std::uint16_t sign_exponent, std::uint64_t significand) {
+  long double v = 0;
+  std::memcpy(&v, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<char*>(&v) + 8, &sign_exponent, sizeof sign_exponent);
+  return v;
+}
+
+// A NaN direction gives y's NaN converted to float: sign, quiet bit and the top payload.
+TEST(Nexttowardf, NanDirectionGivesItsNanAsFloat) {
+  const struct {
+    long double y;
+    std::uint32_t expected;
+  } cases[] = {
+      {long_double_nan(0x7fff, 0xc000000000000000ull), 0x7fc00000},
+      {long_double_nan(0xffff, 0xe000010000000000ull), 0xffe00001},
+      {long_double_nan(0x7fff, 0xc000000000000001ull), 0x7fc00000},  // low payload dropped
+  };
+  for (const auto& c : cases) {
+    float result = 0;
+    const int e = errno_after([&] { result = quorin_nexttowardf(1.0f, c.y); });
+    EXPECT_EQ(bits(result), c.expected);
+    EXPECT_EQ(e, 0);
+  }
+}
+
+// With flush-to-zero or denormals-are-zero set, the smallest producible value is FLT_MIN.
+TEST(Nextafterf, FlushToZeroModesStepFromZeroToFltMin) {
+  const unsigned saved = _mm_getcsr();
+  for (unsigned mode : {0x8000u, 0x0040u, 0x8040u}) {
+    _mm_setcsr(saved | mode);
+    const float up = quorin_nextafterf(0.0f, 1.0f);
+    const float down = quorin_nextafterf(-0.0f, -1.0f);
+    const float toward = quorin_nexttowardf(0.0f, -1.0L);
+    _mm_setcsr(saved);
+    EXPECT_EQ(bits(up), 0x00800000u) << "mode " << mode;
+    EXPECT_EQ(bits(down), 0x80800000u) << "mode " << mode;
+    EXPECT_EQ(bits(toward), 0x80800000u) << "mode " << mode;
+  }
+  // The mode is read on every call, not remembered.
+  EXPECT_EQ(bits(quorin_nextafterf(0.0f, 1.0f)), 0x00000001u);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Reference models of the rounding, sign and magnitude, stepping and classification
+// functions. Where the result is a property of the value rather than of an evaluation
+// order, the model reaches it another way than the library does: classification from the
+// exponent and fraction fields, rounding through the C library's roundf and truncf, order
+// and stepping through the position of a float in the ordered set of floats.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "exhaustive.hpp"
+#include "quorin_math_c99f.h"
+
+namespace {
+
+using quorin_exhaustive::result_bits;
+
+std::uint32_t bits_of(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+float float_from(std::uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, sizeof f);
+  return f;
+}
+
+std::uint32_t exponent_field(float x) {
+  return (bits_of(x) >> 23) & 0xff;
+}
+std::uint32_t fraction_field(float x) {
+  return bits_of(x) & 0x7fffff;
+}
+bool is_nan(float x) {
+  return exponent_field(x) == 0xff && fraction_field(x) != 0;
+}
+bool is_finite(float x) {
+  return exponent_field(x) != 0xff;
+}
+bool is_negative(float x) {
+  return (bits_of(x) >> 31) != 0;
+}
+bool is_subnormal(float x) {
+  return exponent_field(x) == 0 && fraction_field(x) != 0;
+}
+
+constexpr float flt_max = 3.4028234663852886e38f;
+constexpr float flt_min = 1.1754943508222875e-38f;
+
+// ----- classification, from the fields -----
+
+int reference_fpclassify(float x) {
+  if (exponent_field(x) == 0xff) return fraction_field(x) ? FP_NAN : FP_INFINITE;
+  if (exponent_field(x) == 0) return fraction_field(x) ? FP_SUBNORMAL : FP_ZERO;
+  return FP_NORMAL;
+}
+
+// ----- rounding -----
+
+// Not finite: ERANGE, and the extreme on the side of x; a NaN counts as not above zero.
+template <class R>
+R rounding_error(float x, R lowest, R highest) {
+  errno = ERANGE;
+  return !is_nan(x) && !is_negative(x) ? highest : lowest;
+}
+
+float reference_roundf(float x) {
+  if (!is_finite(x)) return rounding_error(x, -flt_max, flt_max);
+  if (std::fabs(x) < 0.5f) return 0.0f;  // +0 for every small x, negative ones included
+  return ::roundf(x);
+}
+
+float reference_truncf(float x) {
+  if (!is_finite(x)) return rounding_error(x, -flt_max, flt_max);
+  return ::truncf(x);
+}
+
+long long reference_llroundf(float x) {
+  constexpr long long lowest = std::numeric_limits<long long>::min();
+  constexpr long long highest = std::numeric_limits<long long>::max();
+  if (!is_finite(x)) return rounding_error(x, lowest, highest);
+  if (std::fabs(x) < 0.5f) return 0;
+  const double r = ::roundf(x);
+  if (r >= 9223372036854775808.0 || r < -9223372036854775808.0)
+    return rounding_error(x, lowest, highest);
+  return static_cast<long long>(r);
+}
+
+// ----- order and stepping, by position in the ordered set of floats -----
+
+// Position of a non-NaN float; +0 and -0 share position 0.
+std::int64_t position(float x) {
+  const std::int64_t magnitude = bits_of(x) & 0x7fffffff;
+  return is_negative(x) ? -magnitude : magnitude;
+}
+
+// The float at a position; position 0 is +0.
+float at_position(std::int64_t p) {
+  return p >= 0 ? float_from(static_cast<std::uint32_t>(p))
+                : float_from(static_cast<std::uint32_t>(-p) | 0x80000000u);
+}
+
+float reference_copysignf(float x, float y) {
+  return float_from((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
+}
+
+float reference_fmaxf(float x, float y) {
+  if (is_nan(x)) return y;
+  if (is_nan(y)) return x;
+  return position(y) > position(x) ? y : x;
+}
+
+float reference_fminf(float x, float y) {
+  if (is_nan(x)) return y;
+  if (is_nan(y)) return x;
+  return position(y) < position(x) ? y : x;
+}
+
+float reference_hypotf(float x, float y) {
+  float a = std::fabs(x), b = std::fabs(y);
+  if (bits_of(a) == 0x7f800000 || bits_of(b) == 0x7f800000) {
+    errno = ERANGE;
+    return INFINITY;
+  }
+  if (b > a) std::swap(a, b);
+  if (a * 1.1920928955078125e-07f >= b) return a;
+  float q = b / a;
+  q = q * q;
+  q = q + 1;
+  return a * std::sqrt(q);
+}
+
+// One step from x, up or down, once NaNs and x == y are settled.
+float step(float x, bool up) {
+  if (!is_finite(x)) return is_negative(x) ? -flt_max : flt_max;
+  if (up && x == flt_max) {
+    errno = ERANGE;
+    return INFINITY;
+  }
+  if (!up && x == -flt_max) {
+    errno = ERANGE;
+    return -INFINITY;
+  }
+  // The platform's ldexpf reports the spacing 2^(e-24) underflowing to zero: at every
+  // subnormal, and at the normal edge stepping toward zero.
+  if (is_subnormal(x) || (up && x == -flt_min) || (!up && x == flt_min)) errno = ERANGE;
+  return at_position(position(x) + (up ? 1 : -1));
+}
+
+float reference_nextafterf(float x, float y) {
+  if (is_nan(x)) {
+    errno = EDOM;
+    return float_from(0x7fc00000);
+  }
+  if (is_nan(y)) return float_from(bits_of(y) | 0x00400000);
+  if (position(x) == position(y)) return x;
+  return step(x, position(y) > position(x));
+}
+
+// The float NaN a long double NaN converts to: its sign, quiet, and the 22 payload bits
+// below the quiet bit.
+float narrowed_nan(long double y) {
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::memcpy(&significand, &y, sizeof significand);
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&y) + 8, sizeof sign_exponent);
+  const std::uint32_t payload = static_cast<std::uint32_t>(significand >> 40) & 0x3fffff;
+  return float_from((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
+}
+
+float reference_nexttowardf(float x, long double y) {
+  if (is_nan(x)) {
+    errno = EDOM;
+    return float_from(0x7fc00000);
+  }
+  if (y != y) return narrowed_nan(y);
+  const long double wide = x;
+  if (wide == y) return x;
+  return step(x, y > wide);
+}
+
+// ----- registrations -----
+
+using quorin_exhaustive::model;
+using quorin_exhaustive::pair_model;
+using quorin_exhaustive::pair_registration;
+using quorin_exhaustive::registration;
+
+const registration roundf_model{{"roundf", [](float x) { return result_bits(quorin_roundf(x)); },
+                                 [](float x) { return result_bits(reference_roundf(x)); }}};
+const registration truncf_model{{"truncf", [](float x) { return result_bits(quorin_truncf(x)); },
+                                 [](float x) { return result_bits(reference_truncf(x)); }}};
+const registration lroundf_model{
+    {"lroundf", [](float x) { return result_bits(quorin_lroundf(x)); },
+     [](float x) { return result_bits(static_cast<long>(reference_llroundf(x))); }, false, false}};
+const registration llroundf_model{
+    {"llroundf", [](float x) { return result_bits(quorin_llroundf(x)); },
+     [](float x) { return result_bits(reference_llroundf(x)); }, false, false}};
+
+const registration fpclassify_model{
+    {"fpclassify", [](float x) { return result_bits(quorin::math::tr1::fpclassify(x)); },
+     [](float x) { return result_bits(reference_fpclassify(x)); }, false, false}};
+const registration isnan_model{{"isnan",
+                                [](float x) { return result_bits(quorin::math::tr1::isnan(x)); },
+                                [](float x) { return result_bits(is_nan(x)); }, false, false}};
+const registration isnormal_model{
+    {"isnormal", [](float x) { return result_bits(quorin::math::tr1::isnormal(x)); },
+     [](float x) { return result_bits(exponent_field(x) != 0 && is_finite(x)); }, false, false}};
+const registration isinf_model{
+    {"isinf", [](float x) { return result_bits(quorin::math::tr1::isinf(x)); },
+     [](float x) { return result_bits(!is_finite(x) && !is_nan(x)); }, false, false}};
+const registration isfinite_model{
+    {"isfinite", [](float x) { return result_bits(quorin::math::tr1::isfinite(x)); },
+     [](float x) { return result_bits(is_finite(x)); }, false, false}};
+const registration signbit_model{
+    {"signbit", [](float x) { return result_bits(quorin::math::tr1::signbit(x)); },
+     [](float x) { return result_bits(is_negative(x)); }, false, false}};
+
+// Every float stepped both ways, over all 2^32 inputs.
+const registration nextafterf_up_model{
+    {"nextafterf_up", [](float x) { return result_bits(quorin_nextafterf(x, INFINITY)); },
+     [](float x) { return result_bits(reference_nextafterf(x, INFINITY)); }}};
+const registration nextafterf_down_model{
+    {"nextafterf_down", [](float x) { return result_bits(quorin_nextafterf(x, -INFINITY)); },
+     [](float x) { return result_bits(reference_nextafterf(x, -INFINITY)); }}};
+const registration nexttowardf_up_model{
+    {"nexttowardf_up", [](float x) { return result_bits(quorin_nexttowardf(x, 1e4000L)); },
+     [](float x) { return result_bits(reference_nexttowardf(x, 1e4000L)); }}};
+const registration nexttowardf_down_model{
+    {"nexttowardf_down", [](float x) { return result_bits(quorin_nexttowardf(x, -0x1p-16000L)); },
+     [](float x) { return result_bits(reference_nexttowardf(x, -0x1p-16000L)); }}};
+
+// The float functions take y as a float, so that a signalling NaN reaches them unchanged.
+#define FLOAT_PAIR(name, library, reference)                                         \
+  const pair_registration name##_model {                                             \
+    {                                                                                \
+#name, [](float x, float y, long double) { return result_bits(library(x, y)); },   \
+          [](float x, float y, long double) { return result_bits(reference(x, y)); } \
+    }                                                                                \
+  }
+
+FLOAT_PAIR(copysignf, quorin_copysignf, reference_copysignf);
+FLOAT_PAIR(fmaxf, quorin_fmaxf, reference_fmaxf);
+FLOAT_PAIR(fminf, quorin_fminf, reference_fminf);
+FLOAT_PAIR(hypotf, quorin_hypotf, reference_hypotf);
+FLOAT_PAIR(nextafterf, quorin_nextafterf, reference_nextafterf);
+
+const pair_registration nexttowardf_model{
+    {"nexttowardf",
+     [](float x, float, long double y) { return result_bits(quorin_nexttowardf(x, y)); },
+     [](float x, float, long double y) { return result_bits(reference_nexttowardf(x, y)); }, true}};
+
+}  // namespace

@@ -54,7 +54,8 @@ def load_counts(run_dir):
             function, side = label.split("/")
             counts[(function, side)] = total / calls
             if side == "quorin":
-                by_object = self_cost_by_object(path)
+                by_object, libm_calls = profile(path)
+                counts[(function, "calls")] = {k: v / calls for k, v in libm_calls.items()}
                 platform = sum(v for k, v in by_object.items() if "/libm.so" in k)
                 own = sum(v for k, v in by_object.items() if "quorin_math" in k)
                 counts[(function, "own")] = own / calls
@@ -62,27 +63,41 @@ def load_counts(run_dir):
     return counts
 
 
-def self_cost_by_object(path):
-    """Instructions executed in each shared object (self cost), from one callgrind dump."""
-    names, current, skip_next, costs = {}, None, False, {}
+def profile(path):
+    """From one callgrind dump: the instructions executed in each shared object (self cost),
+    and the calls made from the library into libm, by callee name."""
+    objects, functions = {}, {}
+    current = callee_object = callee = None
+    skip_next = False
+    costs, calls = {}, {}
 
-    def object_name(value):
+    def compressed(table, value):
         m = re.match(r"\((\d+)\)(?: (.*))?", value)
         if not m:
             return value
         if m.group(2):
-            names[m.group(1)] = m.group(2)
-        return names.get(m.group(1), "?")
+            table[m.group(1)] = m.group(2)
+        return table.get(m.group(1), "?")
 
     with open(path) as f:
         for line in f:
             line = line.rstrip("\n")
             if line.startswith("ob="):
-                current = object_name(line[3:])
+                current = compressed(objects, line[3:])
+            elif line.startswith("fn="):
+                compressed(functions, line[3:])
+                callee_object = None
             elif line.startswith("cob="):
-                object_name(line[4:])
+                callee_object = compressed(objects, line[4:])
+            elif line.startswith("cfn="):
+                callee = compressed(functions, line[4:])
             elif line.startswith("calls="):
                 skip_next = True  # the next cost line is the call's inclusive cost
+                target = callee_object or current
+                if current and "quorin_math" in current and target and "/libm.so" in target:
+                    name = callee.split("@")[0]
+                    calls[name] = calls.get(name, 0) + int(line[6:].split()[0])
+                callee_object = None
             elif line and (line[0].isdigit() or line[0] in "+-*"):
                 if skip_next:
                     skip_next = False
@@ -90,7 +105,7 @@ def self_cost_by_object(path):
                 parts = line.split()
                 if len(parts) >= 2 and current:
                     costs[current] = costs.get(current, 0) + int(parts[1])
-    return costs
+    return costs, calls
 
 
 def geomean(values):
@@ -187,14 +202,18 @@ def main():
         "spends inside the platform libm (log, log1p, exp, pow, sin, ... that its algorithms "
         "call); the rest is the loop, the call and the C library (errno).")
     out("")
-    out("| function | library | of which own code | of which in libm | libm | ratio |")
-    out("|---|---:|---:|---:|---:|---:|")
+    out("| function | library | of which own code | of which in libm | libm calls per call "
+        "| libm | ratio |")
+    out("|---|---:|---:|---:|---|---:|---:|")
     for fn in functions:
         a, b = counts.get((fn, "quorin")), counts.get((fn, "libm"))
         if a is None or b is None:
             continue
+        made = counts.get((fn, "calls"), {})
+        listed = ", ".join(f"{name} {n:.2f}" for name, n in
+                           sorted(made.items(), key=lambda kv: -kv[1]) if n >= 0.005) or "none"
         out(f"| {fn} | {a:.1f} | {counts.get((fn, 'own'), 0):.1f} | "
-            f"{counts.get((fn, 'platform'), 0):.1f} | {b:.1f} | {a / b:.3f} |")
+            f"{counts.get((fn, 'platform'), 0):.1f} | {listed} | {b:.1f} | {a / b:.3f} |")
     out("")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "PERFORMANCE-notes.md")
     if os.path.exists(notes):

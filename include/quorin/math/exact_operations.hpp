@@ -10,6 +10,11 @@
 
 namespace quorin::math::detail {
 
+// The C library's own functions, for the arguments the fast paths below leave to them.
+extern "C" double c_library_frexp(double, int*) noexcept __asm__("frexp");
+extern "C" float c_library_frexpf(float, int*) noexcept __asm__("frexpf");
+extern "C" float c_library_ldexpf(float, int) noexcept __asm__("ldexpf");
+
 inline std::uint64_t bits_of(double x) noexcept {
   std::uint64_t b;
   std::memcpy(&b, &x, sizeof b);
@@ -31,7 +36,7 @@ inline double power_of_two(int k) noexcept {
 inline double exact_frexp(double x, int* e) noexcept {
   const std::uint64_t b = bits_of(x);
   const unsigned field = static_cast<unsigned>(b >> 52) & 0x7ff;
-  if (__builtin_expect(field - 1 >= 0x7fe, 0)) return std::frexp(x, e);
+  if (__builtin_expect(field - 1 >= 0x7fe, 0)) return c_library_frexp(x, e);
   *e = static_cast<int>(field) - 1022;
   return double_from_bits((b & 0x800fffffffffffffull) | 0x3fe0000000000000ull);
 }
@@ -47,37 +52,26 @@ inline float float_from_bits(std::uint32_t b) noexcept {
   return x;
 }
 
-// floorf and ceilf for finite x by clearing the fraction bits: the result is exact and raises
-// no flag, as the platform's does. Infinities and NaNs go to the platform (a signalling NaN
-// comes back quiet there, raising invalid).
-inline float exact_floorf(float x) noexcept {
-  std::uint32_t b = bits_of(x);
-  const int e = static_cast<int>((b >> 23) & 0xff) - 127;
-  if (e >= 23) return __builtin_expect(e == 128, 0) ? ::floorf(x) : x;  // already integral
-  if (e < 0) {
-    // |x| < 1: zeros stay, other positives give +0, negatives -1.
-    if ((b & 0x7fffffff) == 0) return x;
-    return (b >> 31) ? -1.0f : 0.0f;
-  }
-  const std::uint32_t fraction = 0x007fffffu >> e;
-  if ((b & fraction) == 0) return x;
-  if (b >> 31) b += fraction;  // towards -infinity: a negative value grows in magnitude
-  return float_from_bits(b & ~fraction);
+// frexpf for a normal float; zeros, subnormals, infinities and NaNs go to the platform.
+inline float exact_frexpf(float x, int* e) noexcept {
+  const std::uint32_t b = bits_of(x);
+  const unsigned field = (b >> 23) & 0xff;
+  if (__builtin_expect(field - 1 >= 0xfe, 0)) return c_library_frexpf(x, e);
+  *e = static_cast<int>(field) - 126;
+  return float_from_bits((b & 0x807fffffu) | 0x3f000000u);
 }
 
-inline float exact_ceilf(float x) noexcept {
-  std::uint32_t b = bits_of(x);
-  const int e = static_cast<int>((b >> 23) & 0xff) - 127;
-  if (e >= 23) return __builtin_expect(e == 128, 0) ? ::ceilf(x) : x;
-  if (e < 0) {
-    // |x| < 1: zeros stay, other negatives give -0, positives 1.
-    if ((b & 0x7fffffff) == 0) return x;
-    return (b >> 31) ? -0.0f : 1.0f;
+// ldexpf when both x and the result are normal floats: the exponent field moves and nothing
+// rounds, so no flag is raised and, as in the platform's ldexpf, no errno is stored. Every
+// other case (zeros, subnormals, overflow, underflow to zero with its ERANGE) goes to the
+// platform's ldexpf.
+inline float exact_ldexpf(float x, int n) noexcept {
+  const std::uint32_t b = bits_of(x);
+  const int field = static_cast<int>((b >> 23) & 0xff);
+  if (__builtin_expect(field >= 1 && field <= 254 && n >= 1 - field && n <= 254 - field, 1)) {
+    return float_from_bits(b + (static_cast<std::uint32_t>(n) << 23));
   }
-  const std::uint32_t fraction = 0x007fffffu >> e;
-  if ((b & fraction) == 0) return x;
-  if (!(b >> 31)) b += fraction;
-  return float_from_bits(b & ~fraction);
+  return c_library_ldexpf(x, n);
 }
 
 }  // namespace quorin::math::detail

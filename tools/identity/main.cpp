@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
   for (const std::string& w : wanted) {
     bool found = false;
     for (const sweep& s : sweeps) {
-      if (w != "all" && s.label.substr(0, s.label.find('(')) != w) continue;
+      if (w != "all" && s.label.substr(0, s.label.find('(')) != w && s.label != w) continue;
       found = true;
       void* a = dlsym(reference, s.symbol.c_str());
       void* b = dlsym(candidate, s.symbol.c_str());

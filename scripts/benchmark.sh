@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the library against the platform libm and writes docs/PERFORMANCE.md.
 #   scripts/benchmark.sh [RUNS]       (default 6 runs)
-# BUILD_DIR picks the build (default build/), BENCH_CPU the core to pin to (default the last).
+# BUILD_DIR picks the build (default build/), BENCH_CPU the core to pin to (default the last),
+# BENCH_DATA a directory to keep the raw runs in (bench/report.py RUN_DIR OUT.md redoes the report).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -12,15 +13,21 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target quorin-bench >/dev/null
 bench=$build/bench/quorin-bench
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# BENCH_DATA keeps the raw runs in that directory; otherwise they go to a temporary one.
+if [ -n "${BENCH_DATA:-}" ]; then
+  work=$BENCH_DATA
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 {
   echo "cpu: $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
   echo "cores: $(nproc)"
   echo "kernel: $(uname -sr)"
   echo "libc: $(ldd --version | head -1)"
   echo "compiler: $(c++ --version | head -1)"
-  echo "commit: $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet || echo ' (modified)')"
+  echo "commit: $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- src include CMakeLists.txt || echo ' (library sources modified)')"
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "cpu_pinned: $cpu"

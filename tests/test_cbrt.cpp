@@ -9,17 +9,13 @@
 #include "float_bits.hpp"
 #include "quorin/math/cbrt.hpp"
 #include "quorin_math_c99f.h"
+#include "unary_cases.hpp"
 
 using namespace quorin::math;
 
 namespace {
 
-const struct {
-  std::uint32_t input;
-  std::uint32_t expected;
-  int expected_errno;
-  const char* what;
-} float_cases[] = {
+const unary_case float_cases[] = {
     {0x00000000u, 0x00000000u, 0, "+0"},
     {0x80000000u, 0x00000000u, 0, "-0 also gives +0"},
     {0x7f800000u, default_nan_bits, EDOM, "+inf is a domain error"},
@@ -40,12 +36,7 @@ const struct {
 };
 
 TEST(Cbrtf, SpecialValuesCubesAndExtremes) {
-  for (const auto& c : float_cases) {
-    float result = 0;
-    const int e = errno_after([&] { result = quorin_cbrtf(from_bits(c.input)); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
-    EXPECT_EQ(e, c.expected_errno) << c.what;
-  }
+  expect_unary_cases("cbrtf", quorin_cbrtf, float_cases);
 }
 
 // Float exponents never reach these paths; the template is instantiated here at double.

@@ -10,26 +10,9 @@
 #include "float_bits.hpp"
 #include "quorin/math/erf.hpp"
 #include "quorin_math_c99f.h"
+#include "unary_cases.hpp"
 
 namespace {
-
-struct unary_case {
-  std::uint32_t input;
-  std::uint32_t expected;
-  int expected_errno;
-  const char* what;
-};
-
-void expect_cases(float (*f)(float), const char* name, const unary_case* begin,
-                  const unary_case* end) {
-  for (const unary_case* c = begin; c != end; ++c) {
-    float result = 0;
-    const int e = errno_after([&] { result = f(from_bits(c->input)); });
-    EXPECT_EQ(bits(result), c->expected)
-        << name << "(0x" << std::hex << c->input << "): " << c->what;
-    EXPECT_EQ(e, c->expected_errno) << name << "(0x" << std::hex << c->input << "): " << c->what;
-  }
-}
 
 const unary_case erf_cases[] = {
     {0x00000000u, 0x00000000u, 0, "+0 gives +0"},
@@ -58,7 +41,7 @@ const unary_case erf_cases[] = {
 };
 
 TEST(Erff, SpecialValuesAndIntervals) {
-  expect_cases(quorin_erff, "erff", std::begin(erf_cases), std::end(erf_cases));
+  expect_unary_cases("erff", quorin_erff, erf_cases);
 }
 
 const unary_case erfc_cases[] = {
@@ -85,7 +68,7 @@ const unary_case erfc_cases[] = {
 };
 
 TEST(Erfcf, SpecialValuesAndIntervals) {
-  expect_cases(quorin_erfcf, "erfcf", std::begin(erfc_cases), std::end(erfc_cases));
+  expect_unary_cases("erfcf", quorin_erfcf, erfc_cases);
 }
 
 // Below FLT_MIN the narrowing reports ERANGE; where the double result is already 0 it
@@ -107,7 +90,7 @@ const unary_case erfc_tail_cases[] = {
 };
 
 TEST(Erfcf, SubnormalBandAndLimit) {
-  expect_cases(quorin_erfcf, "erfcf", std::begin(erfc_tail_cases), std::end(erfc_tail_cases));
+  expect_unary_cases("erfcf", quorin_erfcf, erfc_tail_cases);
 }
 
 TEST(Erff, IsExactlyOdd) {

@@ -9,6 +9,7 @@
 #include "float_bits.hpp"
 #include "quorin/math/gamma.hpp"
 #include "quorin_math_c99f.h"
+#include "unary_cases.hpp"
 
 using namespace quorin::math;
 
@@ -93,24 +94,8 @@ TEST(GammaImp, DoublePrecisionEnds) {
   EXPECT_EQ(bits(r), 0x800f5f2b285985eeull) << "a subnormal reflection is kept";
 }
 
-struct call_case {
-  std::uint32_t input;
-  std::uint32_t expected;
-  int expected_errno;
-  const char* what;
-};
-
-void expect_cases(float (*f)(float), const call_case* begin, const call_case* end) {
-  for (const call_case* c = begin; c != end; ++c) {
-    float result = 0;
-    const int e = errno_after([&] { result = f(from_bits(c->input)); });
-    EXPECT_EQ(bits(result), c->expected) << c->what;
-    EXPECT_EQ(e, c->expected_errno) << c->what;
-  }
-}
-
 // Every expected value here is also the correctly rounded Gamma(x).
-const call_case tgamma_cases[] = {
+const unary_case tgamma_cases[] = {
     {0x3f800000u, 0x3f800000u, 0, "1 from the factorial table"},
     {0x40000000u, 0x3f800000u, 0, "2 from the factorial table"},
     {0x40a00000u, 0x41c00000u, 0, "5 = 24 from the factorial table"},
@@ -150,10 +135,10 @@ const call_case tgamma_cases[] = {
 };
 
 TEST(Tgammaf, EveryBranch) {
-  expect_cases(quorin_tgammaf, std::begin(tgamma_cases), std::end(tgamma_cases));
+  expect_unary_cases("tgammaf", quorin_tgammaf, tgamma_cases);
 }
 
-const call_case lgamma_cases[] = {
+const unary_case lgamma_cases[] = {
     {0x3f800000u, 0x00000000u, 0, "1 is a zero, exactly +0"},
     {0x40000000u, 0x00000000u, 0, "2 is a zero, exactly +0"},
     {0x40400000u, 0x3f317218u, 0, "3 = ln 2, one reduction step"},
@@ -190,7 +175,7 @@ const call_case lgamma_cases[] = {
 };
 
 TEST(Lgammaf, EveryBranch) {
-  expect_cases(quorin_lgammaf, std::begin(lgamma_cases), std::end(lgamma_cases));
+  expect_unary_cases("lgammaf", quorin_lgammaf, lgamma_cases);
 }
 
 TEST(GammaFunctions, NanPassesWithErrnoUntouched) {
@@ -242,10 +227,9 @@ TEST(LgammaImp, ReportsTheSignOfGamma) {
 // Arguments through every branch of both functions, errors and NaNs included; the
 // signalling NaN raises invalid as soon as it is widened to double.
 const std::uint32_t flag_arguments[] = {
-    0x3f000000u, 0x40a00000u, 0x40f66666u, 0x42100000u, 0x42c80000u, 0x7c70bdc2u,
-    0x7f800000u, 0xbf000000u, 0xc1a40000u, 0xc21a0000u, 0xc3398000u, 0x0da24260u,
-    0x00000001u, 0xb2800000u, 0x41200000u, 0x00000000u, 0xbf800000u, 0xff800000u,
-    0x7fc00000u, 0x7f800001u, 0xffa00000u,
+    0x3f000000u, 0x40a00000u, 0x40f66666u, 0x42100000u, 0x42c80000u, 0x7c70bdc2u, 0x7f800000u,
+    0xbf000000u, 0xc1a40000u, 0xc21a0000u, 0xc3398000u, 0x0da24260u, 0x00000001u, 0xb2800000u,
+    0x41200000u, 0x00000000u, 0xbf800000u, 0xff800000u, 0x7fc00000u, 0x7f800001u, 0xffa00000u,
 };
 
 TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {

@@ -10,33 +10,17 @@
 #include "float_bits.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
 #include "quorin_math_c99f.h"
+#include "unary_cases.hpp"
 
 using namespace quorin::math;
 
 namespace {
 
-struct float_case {
-  std::uint32_t input;
-  std::uint32_t expected;
-  int expected_errno;
-  const char* what;
-};
-
-template <std::size_t N>
-void check(float (*f)(float), const float_case (&cases)[N]) {
-  for (const float_case& c : cases) {
-    float result = 0;
-    const int e = errno_after([&] { result = f(from_bits(c.input)); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
-    EXPECT_EQ(e, c.expected_errno) << c.what;
-  }
-}
-
 constexpr std::uint32_t quiet_nan = default_nan_bits;
 // A signalling NaN is quieted by the widening to double, and keeps its payload.
 constexpr std::uint32_t signalling_nan = 0x7f800001u, quieted_nan = 0x7fc00001u;
 
-const float_case acosh_cases[] = {
+const unary_case acosh_cases[] = {
     {0x3f800000u, 0x00000000u, 0, "1: the series at y = 0 gives +0"},
     {0x3f7fffffu, quiet_nan, EDOM, "the float below 1 is outside the domain"},
     {0x80000000u, quiet_nan, EDOM, "-0 is outside the domain"},
@@ -52,9 +36,11 @@ const float_case acosh_cases[] = {
     {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
 };
 
-TEST(Acoshf, RangesDomainAndSpecialValues) { check(quorin_acoshf, acosh_cases); }
+TEST(Acoshf, RangesDomainAndSpecialValues) {
+  expect_unary_cases("acoshf", quorin_acoshf, acosh_cases);
+}
 
-const float_case asinh_cases[] = {
+const unary_case asinh_cases[] = {
     {0x00000000u, 0x00000000u, 0, "+0"},
     {0x80000000u, 0x80000000u, 0, "-0 keeps its sign"},
     {0x00000001u, 0x00000001u, ERANGE, "smallest subnormal: returned, denormal reported"},
@@ -78,7 +64,9 @@ const float_case asinh_cases[] = {
     {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
 };
 
-TEST(Asinhf, RangesAndSpecialValues) { check(quorin_asinhf, asinh_cases); }
+TEST(Asinhf, RangesAndSpecialValues) {
+  expect_unary_cases("asinhf", quorin_asinhf, asinh_cases);
+}
 
 // Negative arguments go through the reflection and the series is odd in rounding, so the
 // function is odd to the bit: on a stride through the positive floats and on every
@@ -91,13 +79,13 @@ TEST(Asinhf, IsExactlyOdd) {
   for (std::uint32_t b = 0; b < 0x7f800000u; b += 509) {
     ASSERT_TRUE(odd(b)) << std::hex << b;
   }
-  for (const float_case& c : asinh_cases) {
+  for (const unary_case& c : asinh_cases) {
     if (std::isnan(from_bits(c.input))) continue;
     EXPECT_TRUE(odd(c.input)) << c.what;
   }
 }
 
-const float_case atanh_cases[] = {
+const unary_case atanh_cases[] = {
     {0x00000000u, 0x00000000u, 0, "+0"},
     {0x80000000u, 0x80000000u, 0, "-0 keeps its sign"},
     {0x00000001u, 0x00000001u, ERANGE, "smallest subnormal: returned, denormal reported"},
@@ -123,7 +111,9 @@ const float_case atanh_cases[] = {
     {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
 };
 
-TEST(Atanhf, RangesDomainPolesAndSpecialValues) { check(quorin_atanhf, atanh_cases); }
+TEST(Atanhf, RangesDomainPolesAndSpecialValues) {
+  expect_unary_cases("atanhf", quorin_atanhf, atanh_cases);
+}
 
 // At double precision, before narrowing. Each case is one where the neighbouring range's
 // form gives different bits, so only the right choice of range passes.
@@ -135,10 +125,18 @@ struct double_case {
   const char* what;
 };
 
-double acosh_d(double x) { return detail::acosh_imp(x, forwarding_errno_policy()); }
-double asinh_d(double x) { return detail::asinh_imp(x, forwarding_errno_policy()); }
-double atanh_d(double x) { return detail::atanh_imp(x, forwarding_errno_policy()); }
-double sqrt1pm1_d(double t) { return detail::sqrt1p_minus1(t, forwarding_errno_policy()); }
+double acosh_d(double x) {
+  return detail::acosh_imp(x, forwarding_errno_policy());
+}
+double asinh_d(double x) {
+  return detail::asinh_imp(x, forwarding_errno_policy());
+}
+double atanh_d(double x) {
+  return detail::atanh_imp(x, forwarding_errno_policy());
+}
+double sqrt1pm1_d(double t) {
+  return detail::sqrt1p_minus1(t, forwarding_errno_policy());
+}
 
 const double_case double_cases[] = {
     {acosh_d, bits(double(0x1p26)), 0x4032b708872320e2ull, 0, "acosh 2^26: closed form"},

@@ -7,26 +7,11 @@
 #include "float_bits.hpp"
 #include "quorin/math/log1p_expm1.hpp"
 #include "quorin_math_c99f.h"
+#include "unary_cases.hpp"
 
 namespace {
 
-struct float_case {
-  std::uint32_t input;
-  std::uint32_t expected;
-  int expected_errno;
-  const char* what;
-};
-
-void expect_cases(float (*f)(float), const float_case* begin, const float_case* end) {
-  for (const float_case* c = begin; c != end; ++c) {
-    float result = 0;
-    const int e = errno_after([&] { result = f(from_bits(c->input)); });
-    EXPECT_EQ(bits(result), c->expected) << c->what;
-    EXPECT_EQ(e, c->expected_errno) << c->what;
-  }
-}
-
-const float_case log1pf_cases[] = {
+const unary_case log1pf_cases[] = {
     {0xbf800000u, 0xff800000u, ERANGE, "-1 is an overflow: -inf"},
     {0xbfc00000u, default_nan_bits, EDOM, "-1.5 lies outside the domain"},
     {0xff800000u, default_nan_bits, EDOM, "-inf lies outside the domain"},
@@ -41,7 +26,7 @@ const float_case log1pf_cases[] = {
 };
 
 TEST(Log1pf, DomainPoleAndPlatformPath) {
-  expect_cases(quorin_log1pf, std::begin(log1pf_cases), std::end(log1pf_cases));
+  expect_unary_cases("log1pf", quorin_log1pf, log1pf_cases);
 }
 
 TEST(Log1pf, ResultIsThePlatformsForEveryArgumentAboveMinusOne) {
@@ -55,7 +40,7 @@ TEST(Log1pf, ResultIsThePlatformsForEveryArgumentAboveMinusOne) {
   }
 }
 
-const float_case expm1f_cases[] = {
+const unary_case expm1f_cases[] = {
     {0x00000000u, 0x00000000u, 0, "+0"},
     {0x80000000u, 0x80000000u, 0, "-0 keeps its sign"},
     {0x00000001u, 0x00000001u, ERANGE, "subnormal argument: same value, denormal result"},
@@ -80,7 +65,7 @@ const float_case expm1f_cases[] = {
 };
 
 TEST(Expm1f, RangesErrorsAndNarrowing) {
-  expect_cases(quorin_expm1f, std::begin(expm1f_cases), std::end(expm1f_cases));
+  expect_unary_cases("expm1f", quorin_expm1f, expm1f_cases);
 }
 
 TEST(Expm1f, AgreesWithTheCorrectlyRoundedValueOnOrdinaryArguments) {

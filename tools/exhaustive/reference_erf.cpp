@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "exhaustive.hpp"
+#include "reference_common.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
+
+namespace reference = quorin_exhaustive::reference;
 
 using quorin_exhaustive::result_bits;
 
@@ -111,34 +114,16 @@ double reference_erfc(double z) {
   return large_erfc(z, erfc_limit);
 }
 
-// The widening of the argument, kept opaque: with the round trip visible the compiler folds
-// float -> double -> float to nothing, and a signalling NaN would come back unquieted.
-double widen(float x) {
-  volatile double wide = x;
-  return wide;
-}
-
-// The float narrowing written out independently of the library's template.
-float reference_narrow(double r) {
-  if (std::fabs(r) > 3.4028234663852886e38) {
-    errno = ERANGE;
-    return static_cast<float>(r);
-  }
-  const float f = static_cast<float>(r);
-  if (r != 0 && f == 0) {
-    errno = ERANGE;
-    return 0.0f;
-  }
-  if (std::fabs(r) < 1.1754943508222875e-38 && f != 0) errno = ERANGE;
-  return f;
-}
-
 const quorin_exhaustive::registration erff_model{
     {"erff", [](float x) { return result_bits(quorin_erff(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_erf(widen(x)))); }}};
+     [](float x) {
+       return result_bits(reference::narrow_to_float(reference_erf(reference::widen(x))));
+     }}};
 
 const quorin_exhaustive::registration erfcf_model{
     {"erfcf", [](float x) { return result_bits(quorin_erfcf(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_erfc(widen(x)))); }}};
+     [](float x) {
+       return result_bits(reference::narrow_to_float(reference_erfc(reference::widen(x))));
+     }}};
 
 }  // namespace

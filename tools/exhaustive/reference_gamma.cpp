@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "exhaustive.hpp"
+#include "reference_common.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
+
+namespace reference = quorin_exhaustive::reference;
 
 using quorin_exhaustive::result_bits;
 
@@ -19,19 +22,19 @@ const double pi_value = 3.141592653589793;
 const double quiet_nan = std::nan("");
 
 // Rows from z^12 down to z^0.
-const double lanczos_num[13] = {
-    2.5066282746310002, 210.82427775157936, 8071.6720023658163, 186056.26539522348,
-    2876370.6289353725, 31426415.585400194, 248874557.86205417, 1439720407.3117216,
-    6039542586.3520279, 17921034426.037209, 35711959237.355667, 42919803642.649101,
-    23531376880.410759};
+const double lanczos_num[13] = {2.5066282746310002, 210.82427775157936, 8071.6720023658163,
+                                186056.26539522348, 2876370.6289353725, 31426415.585400194,
+                                248874557.86205417, 1439720407.3117216, 6039542586.3520279,
+                                17921034426.037209, 35711959237.355667, 42919803642.649101,
+                                23531376880.410759};
 const double lanczos_scaled_num[13] = {
     0.0060618423462489067, 0.50984166556566757, 19.519927882476175, 449.94455690631679,
     6955.999602515376,     75999.293040145421,  601859.61716810986, 3481712.154980646,
     14605578.087685067,    43338889.324676141,  86363131.288138598, 103794043.11634454,
     56906521.913471565};
-const double lanczos_den[13] = {1,         66,        1925,      32670,     357423,
-                                2637558,   13339535,  45995730,  105258076, 150917976,
-                                120543840, 39916800,  0};
+const double lanczos_den[13] = {1,         66,       1925,     32670,     357423,
+                                2637558,   13339535, 45995730, 105258076, 150917976,
+                                120543840, 39916800, 0};
 
 double lanczos_ratio(const double* num, double z) {
   double x, x2;
@@ -177,10 +180,9 @@ double split_horner(const double* c, int n, double v) {
 }
 
 double reference_lgamma_small(double z, double zm1, double zm2) {
-  static const double p1[7] = {-0.01803556856784494,     0.025126649619989679,
-                               0.049410315156753225,     0.0172491608709614,
-                               -0.00025945356320543811,  -0.00054100986921520444,
-                               -3.2458864982594848e-05};
+  static const double p1[7] = {
+      -0.01803556856784494,    0.025126649619989679,    0.049410315156753225,   0.0172491608709614,
+      -0.00025945356320543811, -0.00054100986921520444, -3.2458864982594848e-05};
   static const double q1[8] = {1,
                                1.9620298719779521,
                                1.4801966942423133,
@@ -189,9 +191,8 @@ double reference_lgamma_small(double z, double zm1, double zm2) {
                                0.0082130967464889345,
                                0.00022493629192211576,
                                -2.2335276320861708e-07};
-  static const double p2[7] = {0.049062245406903952,  -0.096911753015952118,
-                               -0.4149833583594954,   -0.40656712421193841,
-                               -0.1584135863906922,   -0.024014982064857155,
+  static const double p2[7] = {0.049062245406903952,  -0.096911753015952118, -0.4149833583594954,
+                               -0.40656712421193841,  -0.1584135863906922,   -0.024014982064857155,
                                -0.0010034668769627955};
   static const double q2[7] = {1,
                                3.0234982984646304,
@@ -262,28 +263,14 @@ double reference_lgamma(double z) {
   return std::log(lanczos_ratio(lanczos_scaled_num, z)) + (z - 0.5) * (std::log(zgh) - 1);
 }
 
-float reference_narrow(double r) {
-  if (std::fabs(r) > 3.4028234663852886e38) {
-    errno = ERANGE;
-    return static_cast<float>(r);
-  }
-  const float f = static_cast<float>(r);
-  if (r != 0 && f == 0) {
-    errno = ERANGE;
-    return 0.0f;
-  }
-  if (std::fabs(r) < 1.1754943508222875e-38 && f != 0) errno = ERANGE;
-  return f;
-}
-
 const quorin_exhaustive::registration tgammaf_model{
     {"tgammaf", [](float x) { return result_bits(quorin_tgammaf(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_gamma(x))); },
+     [](float x) { return result_bits(reference::narrow_to_float(reference_gamma(x))); },
      /*preserves_flags=*/true}};
 
 const quorin_exhaustive::registration lgammaf_model{
     {"lgammaf", [](float x) { return result_bits(quorin_lgammaf(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_lgamma(x))); },
+     [](float x) { return result_bits(reference::narrow_to_float(reference_lgamma(x))); },
      /*preserves_flags=*/true}};
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Reference models of acoshf, asinhf, atanhf and cbrtf, transcribed step by step in plain
-// double arithmetic with the decimal constants. The double-precision log1p, expm1 and the
-// narrowing they lean on are written out again here, apart from the other models.
+// double arithmetic with the decimal constants, on the shared double-precision log1p and
+// expm1 of the reference models.
 //
 // The cube root model also counts the steps of its iterations; when it has run, the
 // histogram is printed at exit, as the evidence that the loops stay short.
@@ -12,85 +12,18 @@
 #include <cstdio>
 
 #include "exhaustive.hpp"
+#include "reference_common.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
 
+namespace reference = quorin_exhaustive::reference;
+
 using quorin_exhaustive::result_bits;
 
-double reference_log1p(double x) {
-  if (x < -1) {
-    errno = EDOM;
-    return NAN;
-  }
-  if (x == -1) {
-    errno = ERANGE;
-    return -INFINITY;
-  }
-  return ::log1p(x);
-}
-
-double reference_narrow_double(double r) {
-  if (std::fabs(r) > 1.7976931348623157e308) errno = ERANGE;
-  else if (r != 0 && std::fabs(r) < 2.2250738585072014e-308) errno = ERANGE;
-  return r;
-}
-
-double reference_expm1(double x) {
-  double result;
-  const double a = std::fabs(x);
-  if (a > 0.5) {
-    if (a >= 709) {
-      if (x > 0) {
-        errno = ERANGE;
-        result = INFINITY;
-      } else {
-        result = -1;
-      }
-    } else {
-      result = std::exp(x) - 1;
-    }
-  } else if (a < 2.220446049250313e-16) {
-    result = x;
-  } else {
-    const double n0 = -0.028127670288085938, n1 = 0.51278186299064532,
-                 n2 = -0.063100290693501981, n3 = 0.011638457975729296,
-                 n4 = -0.00052143390687520998, n5 = 0.000021491399776965687;
-    const double d0 = 1, d1 = -0.45442309511354756, d2 = 0.090850389570911710,
-                 d3 = -0.010088963629815501, d4 = 0.00063003407478692266,
-                 d5 = -0.000017976570003654403;
-    const double s = x * x;
-    const double p = ((n4 * s + n2) * s + n0) + ((n5 * s + n3) * s + n1) * x;
-    const double q = ((d4 * s + d2) * s + d0) + ((d5 * s + d3) * s + d1) * x;
-    result = (p * x) / q + 1.0281276702880859375 * x;
-  }
-  return reference_narrow_double(result);
-}
-
-float reference_narrow(double r) {
-  if (std::fabs(r) > 3.4028234663852886e38) {
-    errno = ERANGE;
-    return static_cast<float>(r);
-  }
-  const float f = static_cast<float>(r);
-  if (r != 0 && f == 0) {
-    errno = ERANGE;
-    return 0.0f;
-  }
-  if (std::fabs(r) < 1.1754943508222875e-38 && f != 0) errno = ERANGE;
-  return f;
-}
-
-// The exact widening of the argument; volatile so that the compiler cannot skip it, since
-// it is what quiets a signalling NaN.
-double widen(float x) {
-  volatile double z = x;
-  return z;
-}
-
-const double root_eps = 1.4901161193847656e-08;    // 2^-26
-const double fourth_root_eps = 0.0001220703125;    // 2^-13
-const double large = 67108864;                     // 2^26
+const double root_eps = 1.4901161193847656e-08;  // 2^-26
+const double fourth_root_eps = 0.0001220703125;  // 2^-13
+const double large = 67108864;                   // 2^26
 const double ln2 = 0.69314718055994529;
 
 double reference_acosh(double x) {
@@ -102,21 +35,21 @@ double reference_acosh(double x) {
   if (y < root_eps || std::isnan(y)) return ((1 - y / 12) + ((3 * y) * y) / 160) * std::sqrt(y + y);
   if (x > large) return std::log(x) + ln2;
   if (x >= 1.5) return std::log(std::sqrt(x * x - 1) + x);
-  return reference_log1p(y + std::sqrt(y * y + (y + y)));
+  return reference::log1p(y + std::sqrt(y * y + (y + y)));
 }
 
 double reference_sqrt1pm1(double t) {
   if (std::fabs(t) > 0.75) return std::sqrt(t + 1) - 1;
-  return reference_expm1(reference_log1p(t) * 0.5);
+  return reference::narrow_to_double(reference::expm1_unnarrowed(reference::log1p(t) * 0.5));
 }
 
 double reference_asinh(double x) {
   if (x >= fourth_root_eps) {
     if (x > large) return (std::log(x) + ln2) + 1 / ((4 * x) * x);
     if (x >= 0.5) return std::log(std::sqrt(x * x + 1) + x);
-    return reference_log1p(reference_sqrt1pm1(x * x) + x);
+    return reference::log1p(reference_sqrt1pm1(x * x) + x);
   }
-  if (x <= -fourth_root_eps) return -reference_narrow_double(reference_asinh(-x));
+  if (x <= -fourth_root_eps) return -reference::narrow_to_double(reference_asinh(-x));
   if (std::fabs(x) >= root_eps) return ((x * x) * x) / (-6) + x;
   return x;
 }
@@ -138,7 +71,7 @@ double reference_atanh(double x) {
     if (std::fabs(x) >= root_eps) return x + ((x * x) * x) / 3;
     return x;
   }
-  if (std::fabs(x) < 0.5) return (reference_log1p(x) - reference_log1p(-x)) * 0.5;
+  if (std::fabs(x) < 0.5) return (reference::log1p(x) - reference::log1p(-x)) * 0.5;
   return std::log((x + 1) / (1 - x)) * 0.5;
 }
 
@@ -195,8 +128,8 @@ double reference_cbrt(double z) {
   }
   const double P0 = 0.37568269008611815, P1 = 1.3304968705558025, P2 = -1.4897101632445036,
                P3 = 1.2875573098219835, P4 = -0.63987037598264684, P5 = 0.13584489959258636;
-  const double correction[] = {0.62996052494743660, 0.79370052598409979, 1,
-                               1.2599210498948732, 1.5874010519681996};
+  const double correction[] = {0.62996052494743660, 0.79370052598409979, 1, 1.2599210498948732,
+                               1.5874010519681996};
   const double tolerance = 1.9073486328125e-06;
   int e;
   const double m = std::frexp(z, &e);
@@ -204,9 +137,12 @@ double reference_cbrt(double z) {
   double g = ((P4 * s + P2) * s + P0) + ((P5 * s + P3) * s + P1) * m;
   const int e3 = e / 3;
   const int r = e - 3 * e3;
-  if (e3 < -63 || e3 > 63) g = std::ldexp(g, e3);
-  else if (e3 <= 0) g = g / static_cast<double>(1ull << -e3);
-  else g = static_cast<double>(1ull << e3) * g;
+  if (e3 < -63 || e3 > 63)
+    g = std::ldexp(g, e3);
+  else if (e3 <= 0)
+    g = g / static_cast<double>(1ull << -e3);
+  else
+    g = static_cast<double>(1ull << e3) * g;
   g = g * correction[r + 2];
   if (e < 1021) {
     int n = 0;
@@ -234,18 +170,24 @@ double reference_cbrt(double z) {
 
 const quorin_exhaustive::registration acoshf_model{
     {"acoshf", [](float x) { return result_bits(quorin_acoshf(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_acosh(widen(x)))); }}};
+     [](float x) {
+       return result_bits(reference::narrow_to_float(reference_acosh(reference::widen(x))));
+     }}};
 
 const quorin_exhaustive::registration asinhf_model{
     {"asinhf", [](float x) { return result_bits(quorin_asinhf(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_asinh(widen(x)))); }}};
+     [](float x) {
+       return result_bits(reference::narrow_to_float(reference_asinh(reference::widen(x))));
+     }}};
 
 const quorin_exhaustive::registration atanhf_model{
     {"atanhf", [](float x) { return result_bits(quorin_atanhf(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_atanh(widen(x)))); }}};
+     [](float x) {
+       return result_bits(reference::narrow_to_float(reference_atanh(reference::widen(x))));
+     }}};
 
 const quorin_exhaustive::registration cbrtf_model{
     {"cbrtf", [](float x) { return result_bits(quorin_cbrtf(x)); },
-     [](float x) { return result_bits(static_cast<float>(reference_cbrt(widen(x)))); }}};
+     [](float x) { return result_bits(static_cast<float>(reference_cbrt(reference::widen(x)))); }}};
 
 }  // namespace

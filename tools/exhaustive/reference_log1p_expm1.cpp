@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "exhaustive.hpp"
+#include "reference_common.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
+
+namespace reference = quorin_exhaustive::reference;
 
 using quorin_exhaustive::result_bits;
 
@@ -23,53 +26,14 @@ float reference_log1pf(float x) {
   return ::log1pf(x);
 }
 
-double reference_expm1(double x) {
-  const double a = std::fabs(x);
-  if (a > 0.5) {
-    if (a >= 709) {
-      if (x > 0) {
-        errno = ERANGE;
-        return INFINITY;
-      }
-      return -1;
-    }
-    return std::exp(x) - 1;
-  }
-  if (a < 2.220446049250313e-16) return x;
-  const double n0 = -0.028127670288085938, n1 = 0.51278186299064532, n2 = -0.063100290693501981,
-               n3 = 0.011638457975729296, n4 = -0.00052143390687520998,
-               n5 = 0.000021491399776965687;
-  const double d0 = 1, d1 = -0.45442309511354756, d2 = 0.090850389570911710,
-               d3 = -0.010088963629815501, d4 = 0.00063003407478692266,
-               d5 = -0.000017976570003654403;
-  const double s = x * x;
-  const double even_p = (n4 * s + n2) * s + n0, odd_p = (n5 * s + n3) * s + n1;
-  const double even_q = (d4 * s + d2) * s + d0, odd_q = (d5 * s + d3) * s + d1;
-  const double p = even_p + odd_p * x, q = even_q + odd_q * x;
-  return (p * x) / q + 1.0281276702880859375 * x;
-}
-
-// The float narrowing written out independently of the library's template.
-float reference_narrow(double r) {
-  if (std::fabs(r) > 3.4028234663852886e38) {
-    errno = ERANGE;
-    return static_cast<float>(r);
-  }
-  const float f = static_cast<float>(r);
-  if (r != 0 && f == 0) {
-    errno = ERANGE;
-    return 0.0f;
-  }
-  if (std::fabs(r) < 1.1754943508222875e-38 && f != 0) errno = ERANGE;
-  return f;
-}
-
 const quorin_exhaustive::registration log1pf_model{
     {"log1pf", [](float x) { return result_bits(quorin_log1pf(x)); },
      [](float x) { return result_bits(reference_log1pf(x)); }}};
 
 const quorin_exhaustive::registration expm1f_model{
     {"expm1f", [](float x) { return result_bits(quorin_expm1f(x)); },
-     [](float x) { return result_bits(reference_narrow(reference_expm1(x))); }}};
+     [](float x) {
+       return result_bits(reference::narrow_to_float(reference::expm1_unnarrowed(x)));
+     }}};
 
 }  // namespace

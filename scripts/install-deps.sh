@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   libmpfr-dev libgmp-dev
+  binutils file dpkg-dev
   valgrind python3
 )
 

@@ -9,6 +9,7 @@
 #include "arguments.hpp"
 #include "evaluate.hpp"
 #include "functions.hpp"
+#include "sweep.hpp"
 
 namespace {
 
@@ -114,6 +115,7 @@ int demonstration() {
 int main(int argc, char** argv) {
   if (argc == 1) return demonstration();
   const std::string_view command = argv[1];
+  if (command == "sweep") return sweep_command(argc - 2, argv + 2);
   if (command == "--help" || command == "-h") {
     print_usage();
     return 0;

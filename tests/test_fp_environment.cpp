@@ -1,0 +1,245 @@
+// The floating-point environment around the calls: the gamma functions leave every
+// combination of exception flags as they found it; no function changes the rounding
+// direction, the exception masks or the flush-to-zero and denormals-are-zero bits; and
+// with those bits set, the stepping functions' smallest step is FLT_MIN. The functions are
+// reached through the interface table, so every one of them is covered.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "exported_interface.hpp"
+#include "float_bits.hpp"
+#include "input_sweep.hpp"
+
+namespace {
+
+constexpr unsigned mxcsr_daz = 0x0040;
+constexpr unsigned mxcsr_ftz = 0x8000;
+constexpr unsigned mxcsr_control = 0xffc0;  // DAZ, the six masks, rounding, FTZ
+
+const resolved_function* find_function(const char* name) {
+  static void* handle = dlopen(QUORIN_MATH_LIBRARY, RTLD_NOW);
+  static const std::vector<resolved_function> lib = resolve_interface(handle, nullptr);
+  for (const resolved_function& f : lib)
+    if (std::strcmp(f.info->name, name) == 0) return &f;
+  return nullptr;
+}
+
+int exceptions_of(unsigned subset) {
+  const int each[] = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT};
+  int flags = 0;
+  for (int i = 0; i < 5; ++i)
+    if (subset & (1u << i)) flags |= each[i];
+  return flags;
+}
+
+// The x87 control word: precision and rounding of long double arithmetic.
+unsigned short x87_control() {
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+
+// Sets exactly the given flags, calls f, and returns the flags left afterwards.
+int flags_around(const resolved_function& f, float x, int before) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(before);
+  if (std::fetestexcept(FE_ALL_EXCEPT) != before) return -1;
+  (void)reinterpret_cast<float (*)(float)>(f.address)(x);
+  const int after = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return after;
+}
+
+struct branch_input {
+  float x;
+  const char* branch;
+};
+
+// Arguments that together take every branch of the gamma routine, its reflection and its
+// narrowing.
+const branch_input tgamma_branches[] = {
+    {0.0f, "pole at +0"},
+    {-0.0f, "pole at -0"},
+    {-1.0f, "pole at a negative integer"},
+    {-20.0f, "pole at the reflection limit"},
+    {-INFINITY, "pole at -inf"},
+    {NAN, "NaN"},
+    {-0.5f, "recurrence from (-20, 0)"},
+    {-19.5f, "recurrence, longest"},
+    {-20.5f, "reflection"},
+    {-38.5f, "reflection, subnormal float result"},
+    {-41.5f, "reflection, result below the float range"},
+    {-171.5f, "reflection, product overflows"},
+    {-1048575.5f, "reflection far out"},
+    {1.0f, "factorial table"},
+    {35.0f, "factorial table, largest finite float"},
+    {36.0f, "factorial table, beyond FLT_MAX"},
+    {169.0f, "factorial table, last entry"},
+    {1e-30f, "tiny, 1/z - gamma"},
+    {0x1p-149f, "tiny, subnormal argument"},
+    {0.5f, "Lanczos"},
+    {34.5f, "Lanczos, near the float limit"},
+    {150.5f, "Lanczos, split power"},
+    {171.5f, "Lanczos, split power overflows"},
+    {1e30f, "Lanczos, overflow"},
+    {FLT_MAX, "largest float"},
+    {INFINITY, "+inf"},
+};
+
+const branch_input lgamma_branches[] = {
+    {0.0f, "pole at +0"},
+    {-0.0f, "pole at -0"},
+    {-2.0f, "pole at a negative integer"},
+    {-INFINITY, "pole at -inf"},
+    {NAN, "NaN"},
+    {-0.5f, "reflection"},
+    {-20.5f, "reflection"},
+    {-0x1p-26f, "reflection at the tiny limit"},
+    {-1e-30f, "tiny negative"},
+    {1e-30f, "tiny positive"},
+    {0x1p-149f, "tiny, subnormal"},
+    {0x1p-26f, "small, reduced from below 1"},
+    {0.5f, "small, below 1"},
+    {1.0f, "zero at 1"},
+    {2.0f, "zero at 2"},
+    {1.25f, "small, 1 < z <= 1.5"},
+    {1.75f, "small, 1.5 < z <= 2"},
+    {2.5f, "small, 2 <= z < 3"},
+    {14.5f, "small, reduced from above 3"},
+    {15.0f, "log of gamma"},
+    {99.5f, "log of gamma, last"},
+    {100.0f, "scaled Lanczos sum"},
+    {5e36f, "beyond FLT_MAX"},
+    {FLT_MAX, "largest float"},
+    {INFINITY, "+inf"},
+};
+
+void expect_flags_preserved(const char* name, const branch_input* begin, const branch_input* end) {
+  const resolved_function* f = find_function(name);
+  ASSERT_NE(f, nullptr) << name << " is not exported";
+  for (const branch_input* in = begin; in != end; ++in)
+    for (unsigned subset = 0; subset < 32; ++subset) {
+      const int before = exceptions_of(subset);
+      EXPECT_EQ(flags_around(*f, in->x, before), before)
+          << name << "(" << in->x << "), " << in->branch << ", flags before 0x" << std::hex
+          << before;
+    }
+  // Every binade and sign, each input with another subset.
+  const std::vector<std::uint32_t> sample = stratified_bits(64);
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const int before = exceptions_of(static_cast<unsigned>(i % 32));
+    const float x = from_bits(sample[i]);
+    EXPECT_EQ(flags_around(*f, x, before), before)
+        << name << "(bits 0x" << std::hex << sample[i] << "), flags before 0x" << before;
+  }
+}
+
+TEST(ExceptionFlags, TgammaLeavesEverySubsetAsFound) {
+  expect_flags_preserved("tgammaf", std::begin(tgamma_branches), std::end(tgamma_branches));
+}
+
+TEST(ExceptionFlags, LgammaLeavesEverySubsetAsFound) {
+  expect_flags_preserved("lgammaf", std::begin(lgamma_branches), std::end(lgamma_branches));
+}
+
+// Restores the default environment and clears FTZ and DAZ when a test ends.
+class control_state : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::fesetenv(FE_DFL_ENV);
+    _mm_setcsr(_mm_getcsr() & ~(mxcsr_ftz | mxcsr_daz));
+  }
+};
+
+using ControlState = control_state;
+
+TEST_F(ControlState, NoFunctionChangesRoundingMasksOrFlushBits) {
+  void* handle = dlopen(QUORIN_MATH_LIBRARY, RTLD_NOW);
+  ASSERT_NE(handle, nullptr);
+  const auto lib = resolve_interface(handle, nullptr);
+  const std::vector<input_pair> inputs = stratified_pairs(16);
+  const struct {
+    int rounding;
+    unsigned extra_bits;
+    const char* what;
+  } states[] = {
+      {FE_TONEAREST, 0, "default"},
+      {FE_TOWARDZERO, mxcsr_ftz | mxcsr_daz, "toward zero, FTZ and DAZ"},
+      {FE_UPWARD, mxcsr_daz, "upward, DAZ"},
+      {FE_DOWNWARD, mxcsr_ftz, "downward, FTZ"},
+  };
+  for (const auto& s : states) {
+    std::fesetround(s.rounding);
+    _mm_setcsr(_mm_getcsr() | s.extra_bits);
+    const unsigned mxcsr = _mm_getcsr() & mxcsr_control;
+    const unsigned short x87 = x87_control();
+    for (const resolved_function& f : lib) {
+      unsigned changed = 0;
+      for (const input_pair& in : inputs) {
+        (void)call_function(f, in.x, in.y);
+        if ((_mm_getcsr() & mxcsr_control) != mxcsr || x87_control() != x87 ||
+            std::fegetround() != s.rounding) {
+          ++changed;
+          _mm_setcsr((_mm_getcsr() & ~mxcsr_control) | mxcsr);
+          std::fesetround(s.rounding);
+        }
+      }
+      EXPECT_EQ(changed, 0u) << f.info->name << " changed the control state under " << s.what;
+    }
+    std::fesetenv(FE_DFL_ENV);
+    _mm_setcsr(_mm_getcsr() & ~(mxcsr_ftz | mxcsr_daz));
+  }
+}
+
+TEST_F(ControlState, SmallestStepIsFltMinUnderFlushToZeroOrDenormalsAreZero) {
+  const resolved_function* next = find_function("nextafterf");
+  const resolved_function* toward = find_function("nexttowardf");
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(toward, nullptr);
+  const auto nextafter = reinterpret_cast<float (*)(float, float)>(next->address);
+  const auto nexttoward = reinterpret_cast<float (*)(float, long double)>(toward->address);
+  const struct {
+    unsigned bits;
+    std::uint32_t up_from_zero;     // nextafterf(+-0, 1)
+    std::uint32_t below_flt_min;    // nextafterf(FLT_MIN, 0)
+    std::uint32_t above_minus_min;  // nextafterf(-FLT_MIN, 0)
+    const char* what;
+  } modes[] = {
+      {0, 0x00000001u, 0x007fffffu, 0x807fffffu, "subnormals enabled"},
+      {mxcsr_ftz, 0x00800000u, 0x00000000u, 0x00000000u, "FTZ"},
+      {mxcsr_daz, 0x00800000u, 0x00000000u, 0x00000000u, "DAZ"},
+      {mxcsr_ftz | mxcsr_daz, 0x00800000u, 0x00000000u, 0x00000000u, "FTZ and DAZ"},
+  };
+  for (const auto& m : modes) {
+    _mm_setcsr((_mm_getcsr() & ~(mxcsr_ftz | mxcsr_daz)) | m.bits);
+    float r[8];
+    errno = 0;
+    r[0] = nextafter(0.0f, 1.0f);
+    r[1] = nextafter(-0.0f, 1.0f);
+    r[2] = nextafter(0.0f, -1.0f);
+    r[3] = nexttoward(-0.0f, 1.0L);
+    r[4] = nexttoward(0.0f, -1.0L);
+    const int zero_errno = errno;
+    r[5] = nextafter(FLT_MIN, 0.0f);
+    r[6] = nextafter(-FLT_MIN, 0.0f);
+    r[7] = nexttoward(FLT_MIN, 0.0L);
+    _mm_setcsr(_mm_getcsr() & ~(mxcsr_ftz | mxcsr_daz));
+    EXPECT_EQ(bits(r[0]), m.up_from_zero) << m.what;
+    EXPECT_EQ(bits(r[1]), m.up_from_zero) << m.what;
+    EXPECT_EQ(bits(r[2]), m.up_from_zero | 0x80000000u) << m.what;
+    EXPECT_EQ(bits(r[3]), m.up_from_zero) << m.what << ", nexttowardf";
+    EXPECT_EQ(bits(r[4]), m.up_from_zero | 0x80000000u) << m.what << ", nexttowardf";
+    EXPECT_EQ(zero_errno, 0) << m.what << ": a step from zero stores nothing";
+    EXPECT_EQ(bits(r[5]), m.below_flt_min) << m.what << ": step down from FLT_MIN";
+    EXPECT_EQ(bits(r[6]), m.above_minus_min) << m.what << ": step up from -FLT_MIN";
+    EXPECT_EQ(bits(r[7]), m.below_flt_min) << m.what << ": nexttowardf down from FLT_MIN";
+  }
+}
+
+}  // namespace

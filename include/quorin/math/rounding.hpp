@@ -141,8 +141,11 @@ float hypot_imp(float x, float y, const Policy& pol) noexcept {
   float a = std::fabs(x);
   float b = std::fabs(y);
   // An infinite argument wins even over a NaN.
-  if (a == infinity || b == infinity)
-    return report_overflow_error<float>(pol, function, "Overflow Error");
+  // b is tested first, as the compiler ordered these tests before the exchange below became
+  // branch-free: the order decides which flags a signalling NaN or a subnormal next to an
+  // infinity raises.
+  if (b == infinity) return report_overflow_error<float>(pol, function, "Overflow Error");
+  if (a == infinity) return report_overflow_error<float>(pol, function, "Overflow Error");
   // Exchanged when b > a; with a NaN nothing is exchanged. maxss gives b > a ? b : a and
   // minss a < b ? a : b, NaN rules and flags included, so the exchange needs no branch,
   // which the unordered sizes of real arguments would mispredict.

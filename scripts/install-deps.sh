@@ -9,6 +9,7 @@ packages=(
   libmpfr-dev libgmp-dev
   gnuplot-nox python3
   binutils file dpkg-dev
+  valgrind python3
 )
 
 missing=()

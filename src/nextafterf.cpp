@@ -18,8 +18,9 @@ extern "C" float quorin_nextafterf(float x, float y) noexcept {
     std::memcpy(&y, &b, sizeof b);
     return y;
   }
-  if (y > x) return detail::float_next_imp(x, errno_policy());
   if (x == y) return x;  // x, not y: -0 toward +0 stays -0
-  // y < x, or x is a NaN: the step down reports the NaN.
-  return detail::float_prior_imp(x, errno_policy());
+  // Up when y > x; down when y < x, or x is a NaN, which the step down reports. The
+  // direction goes in as a sign bit, not a branch.
+  const std::uint32_t down = static_cast<std::uint32_t>(!(y > x)) << 31;
+  return detail::float_step(x, down, errno_policy());
 }

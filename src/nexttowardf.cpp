@@ -1,6 +1,7 @@
 #include "quorin_math_c99f.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "quorin/math/next.hpp"
 
@@ -11,7 +12,7 @@ extern "C" float quorin_nexttowardf(float x, long double y) noexcept {
   // A NaN direction gives y's NaN; the conversion to float quiets it.
   if (std::isnan(y) && !std::isnan(x)) return static_cast<float>(y);
   const long double wide = x;  // exact
-  if (y > wide) return detail::float_next_imp(x, errno_policy());
   if (wide == y) return x;
-  return detail::float_prior_imp(x, errno_policy());
+  const std::uint32_t down = static_cast<std::uint32_t>(!(y > wide)) << 31;
+  return detail::float_step(x, down, errno_policy());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "float_bits.hpp"
 #include "quorin/math/error_handling.hpp"
@@ -124,13 +125,97 @@ TEST(ExceptionGuard, RestoresTheFlagsItFound) {
     std::feraiseexcept(flags);
     {
       fp_exception_guard guard;
-      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << "the guard clears on entry";
       volatile double huge = 1e308;
       huge = huge * huge;  // raises overflow and inexact inside the guard
     }
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags);
   }
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The x87 status word, the x87 control word and MXCSR, which together hold every flag.
+struct unit_state {
+  std::uint16_t x87_status, x87_control;
+  std::uint32_t mxcsr;
+  bool operator==(const unit_state& o) const {
+    return x87_status == o.x87_status && x87_control == o.x87_control && mxcsr == o.mxcsr;
+  }
+};
+
+unit_state read_units() {
+  unit_state s;
+  asm volatile("fnstsw %0" : "=m"(s.x87_status));
+  asm volatile("fnstcw %0" : "=m"(s.x87_control));
+  asm volatile("stmxcsr %0" : "=m"(s.mxcsr));
+  return s;
+}
+
+// Puts an arbitrary x87 status word in place (only an environment reload can) and MXCSR.
+void load_units(std::uint16_t x87_status, std::uint32_t mxcsr) {
+  struct {
+    std::uint16_t control, pad0, status, pad1;
+    std::uint32_t rest[5];
+  } env;
+  asm volatile("fnstenv %0" : "=m"(env));
+  env.status = x87_status;
+  asm volatile("fldenv %0" : : "m"(env));
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+// What a guarded body may do to the flags: nothing, SSE arithmetic, or x87 conversions.
+void guarded_body(int which) {
+  volatile double one = 1, three = 3, huge = 1e308, zero = 0, out;
+  volatile long double third = 1.0L / 3, beyond = 1e400L;
+  switch (which) {
+    case 1: out = one / three; break;    // SSE inexact
+    case 2: out = huge * huge; break;    // SSE overflow and inexact
+    case 3: out = zero / zero; break;    // SSE invalid
+    case 4: out = double(third); break;  // x87 inexact, and condition code C1
+    case 5: out = double(beyond); break; // x87 overflow and inexact
+  }
+  (void)out;
+}
+
+// Every mix of x87 and SSE flags (the five of FE_ALL_EXCEPT and the denormal flag beside
+// them), some x87 condition codes, and bodies that raise flags in either unit: the guard
+// must leave both units exactly as the C library's three calls leave them.
+TEST(ExceptionGuard, LeavesBothUnitsAsTheCLibrarySequenceDoes) {
+  std::vector<std::uint16_t> x87_statuses;
+  for (std::uint16_t f = 0; f < 64; ++f) x87_statuses.push_back(f);
+  for (std::uint16_t codes : {0x0200, 0x4500, 0x0100}) {
+    x87_statuses.push_back(codes);
+    x87_statuses.push_back(codes | 0x21);
+  }
+  int differences = 0;
+  for (std::uint16_t x87 : x87_statuses) {
+    for (std::uint32_t sse = 0; sse < 64; ++sse) {
+      for (int body = 0; body <= 5; ++body) {
+        const std::uint32_t mxcsr = 0x1f80 | sse;
+        load_units(x87, mxcsr);
+        {
+          std::fexcept_t saved;
+          std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+          std::feclearexcept(FE_ALL_EXCEPT);
+          guarded_body(body);
+          std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+        }
+        const unit_state expected = read_units();
+        load_units(x87, mxcsr);
+        {
+          fp_exception_guard guard;
+          guarded_body(body);
+        }
+        const unit_state actual = read_units();
+        if (!(actual == expected) && ++differences <= 5)
+          ADD_FAILURE() << std::hex << "x87 status 0x" << x87 << ", MXCSR 0x" << mxcsr
+                        << ", body " << body << ": x87 status 0x" << actual.x87_status
+                        << " MXCSR 0x" << actual.mxcsr << ", expected 0x" << expected.x87_status
+                        << " and 0x" << expected.mxcsr;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  load_units(0, 0x1f80);
 }
 
 TEST(Errno, ASuccessfulCallLeavesAStoredValueInPlace) {

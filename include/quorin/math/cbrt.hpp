@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "quorin/math/error_handling.hpp"
+#include "quorin/math/exact_operations.hpp"
 
 namespace quorin::math {
 namespace detail {
@@ -46,19 +48,20 @@ T cbrt_imp(T z, const Policy& pol) noexcept {
   if (z == 0) return 0;
 
   int e;
-  const T m = std::frexp(z, &e);
+  const T m = exact_frexp(z, &e);
   const T s = m * m;
   T g = ((P[4] * s + P[2]) * s + P[0]) + ((P[5] * s + P[3]) * s + P[1]) * m;
 
   const int e3 = e / 3;  // truncated, so the remainder takes the sign of e
   const int r = e - 3 * e3;
   // A power of two up to 2^63 converts exactly from a 64-bit integer; beyond that ldexp.
+  // Dividing by 2^k and multiplying by 2^-k round the same exact quotient, so the reciprocal,
+  // built from its exponent field like 2^k itself, saves the division and the conversion.
+  static_assert(std::is_same_v<T, double>, "the powers of two are built as doubles");
   if (e3 < -63 || e3 > 63) {
     g = std::ldexp(g, e3);
-  } else if (e3 <= 0) {
-    g = g / static_cast<T>(std::uint64_t(1) << -e3);
   } else {
-    g = static_cast<T>(std::uint64_t(1) << e3) * g;
+    g = power_of_two(e3) * g;
   }
   g = g * correction[r + 2];
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -176,6 +177,11 @@ template <>
 inline float narrow_result<float>(double value) noexcept {
   constexpr double float_max = std::numeric_limits<float>::max();
   constexpr double float_min = std::numeric_limits<float>::min();
+  // The usual case first: a value in the normal float range fails all three tests below.
+  // A NaN fails this one as well (raising invalid, as the first test below would).
+  if (__builtin_expect(std::fabs(value) >= float_min && std::fabs(value) <= float_max, 1)) {
+    return static_cast<float>(value);
+  }
   if (std::fabs(value) > float_max) {
     // Rounds in the current direction: +-FLT_MAX when value lies within half an ulp above.
     errno = ERANGE;
@@ -197,6 +203,10 @@ template <>
 inline double narrow_result<double>(double value) noexcept {
   constexpr double double_max = std::numeric_limits<double>::max();
   constexpr double double_min = std::numeric_limits<double>::min();
+  // The usual case first: a normal finite value fails both tests below.
+  if (__builtin_expect(std::fabs(value) >= double_min && std::fabs(value) <= double_max, 1)) {
+    return value;
+  }
   if (std::fabs(value) > double_max) {
     errno = ERANGE;
     return value;
@@ -209,15 +219,66 @@ inline double narrow_result<double>(double value) noexcept {
   return value;
 }
 
+namespace detail {
+
+// The x87 status word and MXCSR, read and written directly. fnstsw does not wait for
+// pending x87 exceptions, like the fnstenv that the C library's functions use.
+inline std::uint16_t x87_status_word() noexcept {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=am"(status) : : "memory");
+  return status;
+}
+inline std::uint32_t sse_control_status() noexcept {
+  std::uint32_t mxcsr;
+  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return mxcsr;
+}
+inline void set_sse_control_status(std::uint32_t mxcsr) noexcept {
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+}
+
+}  // namespace detail
+
 // Saves and clears the exception flags on entry and restores the saved ones on exit, so the
 // gamma functions leave the caller's flags exactly as they found them.
+//
+// The state it leaves is the one the C library's fegetexceptflag, feclearexcept and
+// fesetexceptflag (mask FE_ALL_EXCEPT) leave on x86-64: the saved value is the union of the
+// x87 and SSE flags; the clear zeroes the whole x87 status word and the five SSE flags; the
+// restore writes the saved union into the flag bits of both units, keeping the other bits.
+// Those functions reload the x87 environment (fnstenv/fldenv), which costs far more than a
+// gamma evaluation. Here the environment is reloaded only when the status word must really
+// change: flags raised in between are overwritten on exit, and nothing in between reads
+// them, so clearing the flag bits can wait until the exit, where it usually turns out that
+// they already hold what is to be restored.
 class fp_exception_guard {
  public:
   fp_exception_guard() noexcept {
+#if defined(__x86_64__)
+    const std::uint16_t status = detail::x87_status_word();
+    saved_ = static_cast<std::fexcept_t>((status | detail::sse_control_status()) & FE_ALL_EXCEPT);
+    // Condition codes, the stack top and the denormal and stack-fault flags are not
+    // overwritten on exit, so they must be cleared now, as the C library would.
+    if (status & ~FE_ALL_EXCEPT) std::feclearexcept(FE_ALL_EXCEPT);
+#else
     std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
     std::feclearexcept(FE_ALL_EXCEPT);
+#endif
   }
-  ~fp_exception_guard() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+  ~fp_exception_guard() {
+#if defined(__x86_64__)
+    const std::uint16_t status = detail::x87_status_word();
+    if (static_cast<std::uint16_t>((status & ~FE_ALL_EXCEPT) | saved_) != status) {
+      std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);  // sets both units
+      return;
+    }
+    const std::uint32_t mxcsr = detail::sse_control_status();
+    const std::uint32_t restored = (mxcsr & ~std::uint32_t{FE_ALL_EXCEPT}) | saved_;
+    if (restored != mxcsr) detail::set_sse_control_status(restored);
+#else
+    std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);
+#endif
+  }
   fp_exception_guard(const fp_exception_guard&) = delete;
   fp_exception_guard& operator=(const fp_exception_guard&) = delete;
 

@@ -51,16 +51,21 @@ T acosh_imp(T x, const Policy& pol) noexcept {
   return quorin::math::log1p(y + std::sqrt(y * y + (y + y)), pol);
 }
 
+// asinh for x >= 2^-13, the first branch of asinh_imp.
+template <class T, class Policy>
+inline T asinh_above_series(T x, const Policy& pol) noexcept {
+  // 1/(4x^2) is the first term that the asymptotic log(2x) leaves out.
+  if (x > T(inverse_root_epsilon)) return (std::log(x) + T(ln_two)) + 1 / ((4 * x) * x);
+  if (x >= T(0.5)) return std::log(std::sqrt(x * x + 1) + x);
+  return quorin::math::log1p(sqrt1p_minus1(x * x, pol) + x, pol);
+}
+
 template <class T, class Policy>
 T asinh_imp(T x, const Policy& pol) noexcept {
-  if (x >= T(fourth_root_epsilon)) {
-    // 1/(4x^2) is the first term that the asymptotic log(2x) leaves out.
-    if (x > T(inverse_root_epsilon)) return (std::log(x) + T(ln_two)) + 1 / ((4 * x) * x);
-    if (x >= T(0.5)) return std::log(std::sqrt(x * x + 1) + x);
-    return quorin::math::log1p(sqrt1p_minus1(x * x, pol) + x, pol);
-  }
-  // By reflection, so that the function is exactly odd. Only -infinity reports here.
-  if (x <= -T(fourth_root_epsilon)) return -narrow_result<T>(asinh_imp(-x, pol));
+  if (x >= T(fourth_root_epsilon)) return asinh_above_series(x, pol);
+  // By reflection, so that the function is exactly odd: asinh_imp(-x) takes the branch above,
+  // called here directly rather than through the recursion. Only -infinity reports here.
+  if (x <= -T(fourth_root_epsilon)) return -narrow_result<T>(asinh_above_series(T(-x), pol));
   // |x| < 2^-13 or a NaN: x - x^3/6, and below 2^-26 even the cube vanishes.
   if (std::fabs(x) >= T(root_epsilon)) return ((x * x) * x) / T(-6) + x;
   return x;

@@ -1,0 +1,266 @@
+// Times every function of the library next to the platform libm's function of the same name,
+// on the same inputs and in the same process. Both are resolved with dlsym and called through
+// function pointers, and a function that does nothing, called the same way, gives the cost of
+// the call itself.
+//
+// Throughput: independent calls over the input array. Latency: each argument carries a false
+// dependency on the previous result (its bits, masked with a zero the compiler cannot see), so
+// a call starts only when the one before has finished.
+//
+// With --count the program instead runs each loop a fixed number of times between callgrind
+// client requests, so that callgrind reports the instructions of each function on its own.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "functions.hpp"
+
+namespace quorin_bench {
+namespace {
+
+std::uint32_t to_bits(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+float from_bits(std::uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, sizeof f);
+  return f;
+}
+
+// A zero that the optimiser cannot fold: the latency chain must survive compilation.
+std::uint32_t opaque_zero() {
+  std::uint32_t z = 0;
+  asm volatile("" : "+r"(z));
+  return z;
+}
+
+struct inputs {
+  std::vector<std::uint32_t> x;  // bit patterns, so the dependency is one OR
+  std::vector<float> y;
+  std::vector<long double> y_long;
+};
+
+// One call of a function of each signature; the result comes back as its low 32 bits.
+template <signature S>
+struct kernel;
+template <>
+struct kernel<signature::f_f> {
+  static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
+    return to_bits(reinterpret_cast<float (*)(float)>(f)(from_bits(in.x[i] | dep)));
+  }
+};
+template <>
+struct kernel<signature::l_f> {
+  static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
+    return static_cast<std::uint32_t>(
+        reinterpret_cast<long (*)(float)>(f)(from_bits(in.x[i] | dep)));
+  }
+};
+template <>
+struct kernel<signature::ll_f> {
+  static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
+    return static_cast<std::uint32_t>(
+        reinterpret_cast<long long (*)(float)>(f)(from_bits(in.x[i] | dep)));
+  }
+};
+template <>
+struct kernel<signature::f_ff> {
+  static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
+    return to_bits(reinterpret_cast<float (*)(float, float)>(f)(from_bits(in.x[i] | dep), in.y[i]));
+  }
+};
+template <>
+struct kernel<signature::f_fld> {
+  static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
+    return to_bits(reinterpret_cast<float (*)(float, long double)>(f)(from_bits(in.x[i] | dep),
+                                                                      in.y_long[i]));
+  }
+};
+
+template <signature S, bool Chained>
+void timed_loop(benchmark::State& state, void* f, const inputs* in) {
+  const std::uint32_t zero = opaque_zero();
+  std::uint32_t dep = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < input_count; ++i) {
+      const std::uint32_t r = kernel<S>::call(f, *in, i, Chained ? dep : 0);
+      if (Chained)
+        dep = r & zero;
+      else
+        benchmark::DoNotOptimize(r);
+    }
+  }
+  benchmark::DoNotOptimize(dep);
+  state.SetItemsProcessed(state.iterations() * input_count);
+}
+
+template <signature S>
+void counted_loop(void* f, const inputs& in, int passes) {
+  for (int p = 0; p < passes; ++p)
+    for (int i = 0; i < input_count; ++i) benchmark::DoNotOptimize(kernel<S>::call(f, in, i, 0));
+}
+
+using timed_fn = void (*)(benchmark::State&, void*, const inputs*);
+using counted_fn = void (*)(void*, const inputs&, int);
+
+template <signature S>
+struct loops {
+  static constexpr timed_fn throughput = timed_loop<S, false>;
+  static constexpr timed_fn latency = timed_loop<S, true>;
+  static constexpr counted_fn counted = counted_loop<S>;
+};
+
+struct loop_set {
+  timed_fn throughput, latency;
+  counted_fn counted;
+};
+
+loop_set loops_for(signature s) {
+  switch (s) {
+    case signature::f_f: return {loops<signature::f_f>::throughput, loops<signature::f_f>::latency, loops<signature::f_f>::counted};
+    case signature::l_f: return {loops<signature::l_f>::throughput, loops<signature::l_f>::latency, loops<signature::l_f>::counted};
+    case signature::ll_f: return {loops<signature::ll_f>::throughput, loops<signature::ll_f>::latency, loops<signature::ll_f>::counted};
+    case signature::f_ff: return {loops<signature::f_ff>::throughput, loops<signature::f_ff>::latency, loops<signature::f_ff>::counted};
+    case signature::f_fld: return {loops<signature::f_fld>::throughput, loops<signature::f_fld>::latency, loops<signature::f_fld>::counted};
+  }
+  std::abort();
+}
+
+// One function of one library, ready to call.
+struct subject {
+  std::string function;  // C99 name, or "floor1" / "floor2"
+  std::string side;      // "quorin", "libm" or "floor"
+  void* address;
+  signature sig;
+  const inputs* in;
+};
+
+void* open_or_die(const char* path) {
+  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "quorin-bench: %s\n", dlerror());
+    std::exit(2);
+  }
+  return handle;
+}
+
+void* symbol_or_die(void* handle, const char* name) {
+  void* address = dlsym(handle, name);
+  if (!address) {
+    std::fprintf(stderr, "quorin-bench: no symbol %s\n", name);
+    std::exit(2);
+  }
+  return address;
+}
+
+// Pulls the program's own options out of argv, leaving Google Benchmark's.
+struct options {
+  std::string library = QUORIN_BENCH_LIBRARY;
+  std::string libm = "libm.so.6";
+  bool libm_first = false;
+  bool count = false;
+  int passes = 4;
+};
+
+options take_options(int& argc, char** argv) {
+  options o;
+  int kept = 1;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    auto value = [&](const char* prefix) -> const char* {
+      const std::size_t n = std::strlen(prefix);
+      return arg.compare(0, n, prefix) == 0 ? argv[a] + n : nullptr;
+    };
+    if (const char* v = value("--library=")) o.library = v;
+    else if (const char* v = value("--libm=")) o.libm = v;
+    else if (arg == "--libm-first") o.libm_first = true;
+    else if (arg == "--count") o.count = true;
+    else if (const char* v = value("--passes=")) o.passes = std::atoi(v);
+    else argv[kept++] = argv[a];
+  }
+  argc = kept;
+  return o;
+}
+
+}  // namespace
+}  // namespace quorin_bench
+
+int main(int argc, char** argv) {
+  using namespace quorin_bench;
+  const options opt = take_options(argc, argv);
+  void* library = open_or_die(opt.library.c_str());
+  void* libm = open_or_die(opt.libm.c_str());
+  void* floor = open_or_die(QUORIN_BENCH_FLOOR);
+
+  const auto& table = function_table();
+  std::vector<inputs> data(table.size() + 1);
+  std::vector<subject> subjects;
+
+  // The floors run on the sign functions' inputs (any finite floats would do).
+  {
+    inputs& in = data.back();
+    std::vector<float> x, y;
+    table[14].inputs(x, y);
+    for (float f : x) in.x.push_back(to_bits(f));
+    in.y = y;
+    subjects.push_back({"floor1", "floor", symbol_or_die(floor, "quorin_bench_floorf"),
+                        signature::f_f, &in});
+    subjects.push_back({"floor2", "floor", symbol_or_die(floor, "quorin_bench_floor2f"),
+                        signature::f_ff, &in});
+  }
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const function_row& row = table[k];
+    const std::string ours = std::string("quorin_") + row.name;
+    void* mine = dlsym(library, ours.c_str());
+    if (!mine) {
+      std::fprintf(stderr, "quorin-bench: %s not in the library, skipped\n", ours.c_str());
+      continue;
+    }
+    inputs& in = data[k];
+    std::vector<float> x, y;
+    row.inputs(x, y);
+    for (float f : x) in.x.push_back(to_bits(f));
+    in.y = y;
+    for (float f : y) in.y_long.push_back(f);
+    const subject a{row.name, "quorin", mine, row.sig, &in};
+    const subject b{row.name, "libm", symbol_or_die(libm, row.name), row.sig, &in};
+    subjects.push_back(opt.libm_first ? b : a);
+    subjects.push_back(opt.libm_first ? a : b);
+  }
+
+  if (opt.count) {
+    // One untimed pass first, so that lazy binding and first-use statics are not counted.
+    for (const subject& s : subjects) {
+      const loop_set l = loops_for(s.sig);
+      l.counted(s.address, *s.in, 1);
+      const std::string label = s.function + "/" + s.side;
+      CALLGRIND_ZERO_STATS;
+      l.counted(s.address, *s.in, opt.passes);
+      CALLGRIND_DUMP_STATS_AT(label.c_str());
+    }
+    std::printf("calls per dump: %d\n", opt.passes * input_count);
+    return 0;
+  }
+
+  for (const char* measure : {"throughput", "latency"}) {
+    for (const subject& s : subjects) {
+      const loop_set l = loops_for(s.sig);
+      const timed_fn fn = std::strcmp(measure, "throughput") == 0 ? l.throughput : l.latency;
+      const std::string name = std::string(measure) + "/" + s.function + "/" + s.side;
+      benchmark::RegisterBenchmark(name.c_str(), fn, s.address, s.in);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

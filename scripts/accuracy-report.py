@@ -39,6 +39,28 @@ def read_summary(path):
     return data
 
 
+def merged_summary(data_dir, library_dir, name):
+    """The summary of name; with library_dir, its library figures from there."""
+    d = read_summary(os.path.join(data_dir, name + ".summary"))
+    if library_dir and os.path.exists(os.path.join(library_dir, name + ".summary")):
+        lib = read_summary(os.path.join(library_dir, name + ".summary"))
+        for key, value in lib.items():
+            if key.startswith("library.") or key in ("seconds", "inputs", "mpfr_inputs"):
+                d[key] = value
+        d["library_rerun"] = True
+    return d
+
+
+def merged_plot(data_dir, library_dir, name):
+    rows = read_plot(os.path.join(data_dir, name + ".plot"))
+    if not library_dir or not os.path.exists(os.path.join(library_dir, name + ".plot")):
+        return rows
+    library = {p: lib for p, lib, _ in read_plot(os.path.join(library_dir, name + ".plot"))}
+    platform = {p: plat for p, _, plat in rows}
+    return [(p, library.get(p, -1.0), platform.get(p, -1.0))
+            for p in sorted(set(library) | set(platform))]
+
+
 def read_plot(path):
     rows = []
     if os.path.exists(path):
@@ -125,9 +147,9 @@ plot "%(dat)s" using 1:3 with points pt 7 ps 0.3 lc rgb "#d95f02" title "platfor
     return True
 
 
-def write_docs(data_dir, names, started, total_seconds):
+def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=None):
     model, cores, libc, kernel = machine()
-    summaries = [read_summary(os.path.join(data_dir, n + ".summary")) for n in names]
+    summaries = [merged_summary(data_dir, library_dir, n) for n in names]
     commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
                             capture_output=True, text=True).stdout.strip()
     lines = []
@@ -151,6 +173,8 @@ def write_docs(data_dir, names, started, total_seconds):
     add("- Special values (a NaN or infinite argument or result, and the library's deliberate "
         "departures from C99 Annex F) are counted apart and never enter the ulp figures.")
     add("- The platform libm is the same machine's, called on the same inputs in the same run.")
+    if note:
+        add("- " + note)
     add("")
     add("## Results")
     add("")
@@ -211,7 +235,7 @@ def write_docs(data_dir, names, started, total_seconds):
         if d["exact"] == "1":
             continue
         png = "accuracy-%s.png" % d["name"]
-        if plot(d["name"], read_plot(os.path.join(data_dir, d["name"] + ".plot")),
+        if plot(d["name"], merged_plot(data_dir, library_dir, d["name"]),
                 os.path.join(DOCS, png), data_dir):
             add("![%s](%s)" % (d["name"], png))
             add("")
@@ -219,10 +243,10 @@ def write_docs(data_dir, names, started, total_seconds):
         f.write("\n".join(lines))
 
 
-def test_rows(data_dir, names):
+def test_rows(data_dir, names, library_dir=None):
     rows = []
     for n in names:
-        d = read_summary(os.path.join(data_dir, n + ".summary"))
+        d = merged_summary(data_dir, library_dir, n)
         rows.append('    {"%s", "%s", %su, %sL, %su, %s},' % (
             n, d["library.max_error"], d["library.worst_x_bits"], d["library.worst_y"],
             d["library.worst_result_bits"], d["library.worst_result_integer"]))
@@ -246,6 +270,10 @@ def main():
     parser.add_argument("--reuse", action="store_true", help="reuse the last sweep's data")
     parser.add_argument("--update-test", action="store_true",
                         help="record the figures in tests/test_accuracy.cpp")
+    parser.add_argument("--library-from", metavar="DIR",
+                        help="with --reuse: the library's figures from a later sweep of the "
+                             "library alone in DIR (the platform's stay from the last run)")
+    parser.add_argument("--note", help="a line added to the run's description")
     parser.add_argument("functions", nargs="*", help="default: every function")
     args = parser.parse_args()
 
@@ -271,14 +299,14 @@ def main():
                 run([tool, "accuracy", n, "--all", "--against-libm", "--data", data_dir],
                     stdout=report)
     for n in names:
-        total += float(read_summary(os.path.join(data_dir, n + ".summary"))["seconds"])
+        total += float(merged_summary(data_dir, args.library_from, n)["seconds"])
     if args.reuse:
         started = datetime.datetime.fromtimestamp(
             os.path.getmtime(os.path.join(data_dir, names[0] + ".summary")),
             datetime.timezone.utc)
-    write_docs(data_dir, names, started, total)
+    write_docs(data_dir, names, started, total, args.library_from, args.note)
     if args.update_test:
-        update_test(test_rows(data_dir, names))
+        update_test(test_rows(data_dir, names, args.library_from))
     print("wrote docs/ACCURACY.md", file=sys.stderr)
 
 

@@ -115,7 +115,10 @@ struct run_result {
 
 // The tool with stdout and stderr apart; off a terminal, as here, no progress line is drawn.
 run_result run_accuracy(const std::string& arguments) {
-  const std::string err_file = testing::TempDir() + "accuracy_stderr.txt";
+  // One file per test: ctest runs the tests of this program side by side.
+  const std::string err_file = testing::TempDir() + "accuracy_stderr_" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               ".txt";
   const std::string command =
       std::string(QUORIN_MATH_TOOL) + " accuracy " + arguments + " 2>" + err_file;
   run_result r{-1, "", ""};

@@ -7,6 +7,7 @@
 
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/lazy_constant.hpp"
+#include "quorin/math/polynomial.hpp"
 
 namespace quorin::math {
 namespace detail {
@@ -56,10 +57,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
           0x1.84eabadac6fe0p-12,  // 0.00037090007178774802
       });
       const T v = z * z;
-      const T w = v * v;
-      const T n = ((P[4] * w + P[2]) * w + P[0]) + (P[3] * w + P[1]) * v;
-      const T d = ((Q[4] * w + Q[2]) * w + Q[0]) + (Q[3] * w + Q[1]) * v;
-      result = (n / d + T(Y)) * z;
+      result = (evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y)) * z;
     }
     return invert ? T(1) - result : result;
   }
@@ -93,10 +91,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
           0x1.c5000f148a68ep-19,  // 3.3751147248309467e-06
       });
       const T v = z - T(0.5);
-      const T w = v * v;
-      const T n = ((P[4] * w + P[2]) * w + P[0]) + ((P[5] * w + P[3]) * w + P[1]) * v;
-      const T d = (((Q[6] * w + Q[4]) * w + Q[2]) * w + Q[0]) + ((Q[5] * w + Q[3]) * w + Q[1]) * v;
-      g = n / d + T(Y);
+      g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     } else if (z < T(2.5)) {
       constexpr float Y = 0x1.0371ep-1f;  // 0.50672817230224609375
       static const lazy_table<T, 6> P({
@@ -116,10 +111,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
           0x1.0cf09d7005348p-8,  // 0.0041036972397890462
       });
       const T v = z - T(1.5);
-      const T w = v * v;
-      const T n = ((P[4] * w + P[2]) * w + P[0]) + ((P[5] * w + P[3]) * w + P[1]) * v;
-      const T d = ((Q[4] * w + Q[2]) * w + Q[0]) + ((Q[5] * w + Q[3]) * w + Q[1]) * v;
-      g = n / d + T(Y);
+      g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     } else if (z < T(4.5)) {
       // Centred on 3.5, the middle of the interval, not on its lower bound.
       constexpr float Y = 0x1.14c64p-1f;  // 0.5405750274658203125
@@ -140,10 +132,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
           0x1.f6b2fb953735bp-12,  // 0.00047941126952171447
       });
       const T v = z - T(3.5);
-      const T w = v * v;
-      const T n = ((P[4] * w + P[2]) * w + P[0]) + ((P[5] * w + P[3]) * w + P[1]) * v;
-      const T d = ((Q[4] * w + Q[2]) * w + Q[0]) + ((Q[5] * w + Q[3]) * w + Q[1]) * v;
-      g = n / d + T(Y);
+      g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     } else {
       // Rational in 1/z, the asymptotic variable.
       constexpr float Y = 0x1.1da64p-1f;  // 0.5579090118408203125
@@ -166,10 +155,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
           0x1.5efb5c445a48fp+2,  // 5.484091822386417
       });
       const T v = T(1) / z;
-      const T w = v * v;
-      const T n = (((P[6] * w + P[4]) * w + P[2]) * w + P[0]) + ((P[5] * w + P[3]) * w + P[1]) * v;
-      const T d = (((Q[6] * w + Q[4]) * w + Q[2]) * w + Q[0]) + ((Q[5] * w + Q[3]) * w + Q[1]) * v;
-      g = n / d + T(Y);
+      g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     }
     // The platform's exp of -z^2, then the division by z, then the factor g: in this order.
     result = (std::exp(-z * z) / z) * g;

@@ -12,6 +12,7 @@
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/factorial_table.hpp"
 #include "quorin/math/lazy_constant.hpp"
+#include "quorin/math/polynomial.hpp"
 
 namespace quorin::math {
 
@@ -175,20 +176,6 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) noexcept {
   return r * h;
 }
 
-// Horner's rule in v^2 over the even and the odd coefficients of c separately, the odd
-// half multiplied by v and added last; the order fixes the last bit.
-template <std::size_t N>
-double lgamma_polynomial(const lazy_table<double, N>& c, double v) noexcept {
-  const double v2 = v * v;
-  constexpr std::size_t top_even = (N - 1) / 2 * 2;
-  constexpr std::size_t top_odd = (N - 2) / 2 * 2 + 1;
-  double even = c[top_even];
-  for (std::size_t i = top_even; i >= 2; i -= 2) even = even * v2 + c[i - 2];
-  double odd = c[top_odd];
-  for (std::size_t i = top_odd; i >= 3; i -= 2) odd = odd * v2 + c[i - 2];
-  return even + odd * v;
-}
-
 // ln Gamma(z) for 2^-26 <= z < 15, with zm1 = z - 1 and zm2 = z - 2 from the caller. In each
 // range ln Gamma = r Y + r P(v)/Q(v) where r vanishes at the zeros 1 and 2, so the result
 // stays accurate in absolute terms next to them.
@@ -228,7 +215,7 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
     });
     constexpr float Y = 0x1.458ecp-3f;  // 0.158963680267333984375
     const T r = (z + 1) * zm2;
-    const T R = lgamma_polynomial(P, zm2) / lgamma_polynomial(Q, zm2);
+    const T R = evaluate_even_odd(P, zm2) / evaluate_even_odd(Q, zm2);
     return (T(Y) * r + R * r) + a;
   }
   if (z < 1) {
@@ -260,7 +247,7 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
     });
     constexpr float Y = 0x1.0e6a2p-1f;  // 0.52815341949462890625
     const T r = zm1 * zm2;
-    const T R = lgamma_polynomial(P, zm1) / lgamma_polynomial(Q, zm1);
+    const T R = evaluate_even_odd(P, zm1) / evaluate_even_odd(Q, zm1);
     return (T(Y) * r + R * r) + a;
   }
   // 1.5 < z <= 2, in v = 2 - z.
@@ -283,7 +270,7 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
   });
   constexpr float Y = 0x1.cedda0p-2f;  // 0.452017307281494140625
   const T r = zm1 * zm2;
-  const T R = lgamma_polynomial(P, T(-zm2)) / lgamma_polynomial(Q, T(-zm2));
+  const T R = evaluate_even_odd(P, T(-zm2)) / evaluate_even_odd(Q, T(-zm2));
   return (T(Y) * r + R * r) + a;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "quorin/math/error_handling.hpp"
+#include "quorin/math/polynomial.hpp"
 
 namespace quorin::math {
 namespace detail {
@@ -64,11 +65,8 @@ T expm1_imp(T x, const precision_53&, const Policy& pol) noexcept {
       0x1.4a51bdf8fc8cdp-11,   // 0.00063003407478692266
       -0x1.2d98c7bf1db8cp-16,  // -0.000017976570003654403
   };
-  // Even and odd halves by Horner's rule in x^2; the order fixes the last bit.
-  const T s = x * x;
-  const T p = ((n[4] * s + n[2]) * s + n[0]) + ((n[5] * s + n[3]) * s + n[1]) * x;
-  const T q = ((d[4] * s + d[2]) * s + d[0]) + ((d[5] * s + d[3]) * s + d[1]) * x;
-  return (p * x) / q + T(Y) * x;
+  // The division comes before the addition of Y x.
+  return (evaluate_even_odd(n, x) * x) / evaluate_even_odd(d, x) + T(Y) * x;
 }
 
 // The expm1 tables for a 53-bit significand are compile-time constants, so the warm-up has

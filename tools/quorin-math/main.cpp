@@ -96,7 +96,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 int demonstration() {
-  std::printf("%-44s %-42s %s\n", "call", "result", "errno");
+  std::printf("%-44s %-50s %s\n", "call", "result", "errno");
   for (const function_entry& f : all_functions()) {
     for (std::string_view call : split(f.demo_args, ' ')) {
       const auto args = split(call, ',');
@@ -104,7 +104,7 @@ int demonstration() {
       long double y = 0;
       if (f.arity() == 2) y = *parse_second(f, args.at(1));
       const outcome o = evaluate(f, *x, y);
-      std::printf("%-44s %-42s %s\n", call_text(f, args[0], f.arity() == 2 ? args[1] : "").c_str(),
+      std::printf("%-44s %-50s %s\n", call_text(f, args[0], f.arity() == 2 ? args[1] : "").c_str(),
                   describe_result(f, o).c_str(), errno_name(o.error).c_str());
     }
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exhaustive.hpp"
+#include "parallel_sweep.hpp"
 
 namespace quorin_exhaustive {
 
@@ -76,35 +77,20 @@ bool check(const model& m, std::uint32_t input, mismatch& out) {
 int run(const model& m, unsigned threads) {
   constexpr std::uint64_t total = 1ull << 32;
   constexpr std::uint64_t chunk = 1u << 20;
-  std::atomic<std::uint64_t> next{0};
-  std::atomic<std::uint64_t> failures{0};
-  std::mutex lock;
-  std::vector<mismatch> first;
-  const auto start = std::chrono::steady_clock::now();
-  auto worker = [&] {
-    mismatch found;
-    for (std::uint64_t begin; (begin = next.fetch_add(chunk)) < total;) {
-      for (std::uint64_t i = begin; i < begin + chunk; ++i) {
-        if (check(m, static_cast<std::uint32_t>(i), found)) continue;
-        failures.fetch_add(1);
-        std::lock_guard<std::mutex> hold(lock);
-        if (first.size() < 10) first.push_back(found);
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto outcome = parallel_sweep<mismatch>(
+      total, chunk, threads, [&](std::uint64_t begin, std::uint64_t end, auto& report) {
+        mismatch found;
+        for (std::uint64_t i = begin; i < end; ++i)
+          if (!check(m, static_cast<std::uint32_t>(i), found)) report(found);
+      });
   std::printf("%-12s %" PRIu64 " inputs, %" PRIu64 " mismatches, %.1f s\n",
-              std::string(m.name).c_str(), total, failures.load(), seconds);
-  for (const mismatch& f : first)
+              std::string(m.name).c_str(), total, outcome.failures, outcome.seconds);
+  for (const mismatch& f : outcome.first)
     std::printf("  input 0x%08" PRIx32 ": library 0x%08" PRIx64 " errno %d, reference 0x%08" PRIx64
                 " errno %d, flags 0x%02x -> 0x%02x\n",
                 f.input, f.library, f.library_errno, f.reference, f.reference_errno, f.flags_before,
                 f.flags_after);
-  return failures.load() == 0 ? 0 : 1;
+  return outcome.failures == 0 ? 0 : 1;
 }
 
 }  // namespace

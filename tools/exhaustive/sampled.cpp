@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exhaustive.hpp"
+#include "parallel_sweep.hpp"
 
 namespace quorin_exhaustive {
 namespace {
@@ -119,53 +120,40 @@ int run_sampled(const pair_model& m, unsigned threads) {
   const std::uint64_t crossed = floats.size() * directions.size();
   const std::uint64_t total = crossed + random_pairs;
 
-  std::atomic<std::uint64_t> next{0};
-  std::atomic<std::uint64_t> failures{0};
-  std::mutex lock;
-  std::vector<pair_mismatch> first;
-  const auto start = std::chrono::steady_clock::now();
-  auto worker = [&] {
-    pair_mismatch found;
-    for (std::uint64_t begin; (begin = next.fetch_add(chunk)) < total;) {
-      std::uint64_t state = 0x9e3779b97f4a7c15ull ^ (begin * 0xbf58476d1ce4e5b9ull);
-      for (std::uint64_t i = begin; i < begin + chunk && i < total; ++i) {
-        float x;
-        direction d;
-        if (i < crossed) {
-          x = floats[i / directions.size()];
-          d = directions[i % directions.size()];
-        } else {
-          const std::uint64_t r = next_random(state);
-          x = float_from(static_cast<std::uint32_t>(r));
-          d.y = float_from(static_cast<std::uint32_t>(r >> 32));
-          d.wide_y = d.y;
-          // Half the random directions of nexttowardf lie just beside x.
-          if (m.long_double_direction && (r & 0x100000000ull))
-            d.wide_y = static_cast<long double>(x) * (1 + ((r >> 33) & 1 ? 0x1p-40L : -0x1p-40L));
+  const auto outcome = parallel_sweep<pair_mismatch>(
+      total, chunk, threads, [&](std::uint64_t begin, std::uint64_t end, auto& report) {
+        pair_mismatch found;
+        std::uint64_t state = 0x9e3779b97f4a7c15ull ^ (begin * 0xbf58476d1ce4e5b9ull);
+        for (std::uint64_t i = begin; i < end; ++i) {
+          float x;
+          direction d;
+          if (i < crossed) {
+            x = floats[i / directions.size()];
+            d = directions[i % directions.size()];
+          } else {
+            const std::uint64_t r = next_random(state);
+            x = float_from(static_cast<std::uint32_t>(r));
+            d.y = float_from(static_cast<std::uint32_t>(r >> 32));
+            d.wide_y = d.y;
+            // Half the random directions of nexttowardf lie just beside x.
+            if (m.long_double_direction && (r & 0x100000000ull))
+              d.wide_y = static_cast<long double>(x) * (1 + ((r >> 33) & 1 ? 0x1p-40L : -0x1p-40L));
+          }
+          if (!check_pair(m, x, d, found)) report(found);
         }
-        if (check_pair(m, x, d, found)) continue;
-        failures.fetch_add(1);
-        std::lock_guard<std::mutex> hold(lock);
-        if (first.size() < 10) first.push_back(found);
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      });
   std::printf("%-12s %" PRIu64 " pairs (%" PRIu64 " crossed, %" PRIu64 " random), %" PRIu64
               " mismatches, %.1f s\n",
-              std::string(m.name).c_str(), total, crossed, random_pairs, failures.load(), seconds);
-  for (const pair_mismatch& f : first) {
+              std::string(m.name).c_str(), total, crossed, random_pairs, outcome.failures,
+              outcome.seconds);
+  for (const pair_mismatch& f : outcome.first) {
     std::uint32_t xb;
     std::memcpy(&xb, &f.x, sizeof xb);
     std::printf("  x 0x%08" PRIx32 ", y %La: library 0x%08" PRIx64
                 " errno %d, reference 0x%08" PRIx64 " errno %d\n",
                 xb, f.y, f.library, f.library_errno, f.reference, f.reference_errno);
   }
-  return failures.load() == 0 ? 0 : 1;
+  return outcome.failures == 0 ? 0 : 1;
 }
 
 }  // namespace quorin_exhaustive

@@ -1,6 +1,7 @@
 // The error model shared by every routine: the compile-time error policy, the report
 // operations that store errno and pick the returned value, the checked narrowing of a
-// double result, and the guard that hides floating-point exception flags.
+// double result, and the guard that hides floating-point exception flags. The frame's
+// other helpers, the widening of the argument and the bit casts, come with it.
 #pragma once
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#include "quorin/math/call_frame.hpp"
 
 namespace quorin::math {
 

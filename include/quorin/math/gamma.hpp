@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "quorin/math/constants.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/factorial_table.hpp"
 #include "quorin/math/lazy_constant.hpp"
@@ -101,10 +102,6 @@ struct lanczos13m53 {
 
 namespace detail {
 
-constexpr double euler_gamma = 0x1.2788cfc6fb619p-1;  // 0.5772156649015329
-constexpr double pi = 0x1.921fb54442d18p+1;           // 3.141592653589793
-constexpr double ln_pi = 0x1.250d048e7a1bdp+0;        // 1.1447298858494002
-constexpr double root_epsilon = 0x1p-26;              // sqrt of the double epsilon
 // 1/DBL_MAX evaluated in double (a subnormal): below it 1/z overflows.
 constexpr double reciprocal_limit = 0x1p-1024;
 

@@ -79,7 +79,8 @@ QUORIN_MATH_API float quorin_nexttowardf(float x, long double y) QUORIN_MATH_NOT
 
 /* --- classification (C++ only) --- */
 namespace quorin::math::tr1 {
-/* Classification by float comparisons; none sets errno. Only the float forms exist. */
+/* Classification on the bit pattern: none sets errno or raises a floating-point exception,
+ * signalling NaNs included. Only the float forms exist. */
 template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
 template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
 template <class T> QUORIN_MATH_API bool isnormal(T x) noexcept;
@@ -89,13 +90,13 @@ template <class T> QUORIN_MATH_API bool signbit(T x) noexcept;
 
 /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL (0 to 4). */
 template <> QUORIN_MATH_API int fpclassify<float>(float x) noexcept;
-/* x != x. */
+/* x is a NaN, quiet or signalling. */
 template <> QUORIN_MATH_API bool isnan<float>(float x) noexcept;
-/* FLT_MIN <= |x| <= FLT_MAX. */
+/* FLT_MIN <= |x| <= FLT_MAX; false for a NaN. */
 template <> QUORIN_MATH_API bool isnormal<float>(float x) noexcept;
-/* |x| > FLT_MAX. */
+/* x is +inf or -inf. */
 template <> QUORIN_MATH_API bool isinf<float>(float x) noexcept;
-/* |x| <= FLT_MAX. */
+/* |x| <= FLT_MAX; false for a NaN. */
 template <> QUORIN_MATH_API bool isfinite<float>(float x) noexcept;
 /* The sign bit, for every value: zeros, infinities and NaNs included. */
 template <> QUORIN_MATH_API bool signbit<float>(float x) noexcept;

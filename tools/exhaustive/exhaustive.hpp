@@ -34,6 +34,8 @@ struct model {
   // The library must leave every exception flag exactly as it found it.
   bool preserves_flags = false;
   bool float_result = true;
+  // The library must raise no exception flag at all.
+  bool raises_no_flag = false;
 };
 
 // Each reference file registers its models with a static object of this type.

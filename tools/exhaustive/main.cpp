@@ -1,6 +1,6 @@
 // Runs every one of the 2^32 float inputs through the library and through the reference
 // model, on all cores, and reports each input where value bits or errno differ (and, for
-// functions that must preserve them, the exception flags).
+// functions that must preserve them or raise none, the exception flags).
 #include <atomic>
 #include <cerrno>
 #include <cfenv>
@@ -56,19 +56,22 @@ constexpr int exception_subsets[] = {0, FE_INEXACT, FE_ALL_EXCEPT, FE_INVALID | 
 bool check(const model& m, std::uint32_t input, mismatch& out) {
   float x;
   std::memcpy(&x, &input, sizeof x);
+  // Flags preserved: a mix raised before the call must be all there is after it. No flag
+  // raised: a clear state must stay clear.
+  const bool flags_checked = m.preserves_flags || m.raises_no_flag;
   const int before = m.preserves_flags ? exception_subsets[input % 5] : 0;
-  if (m.preserves_flags) {
+  if (flags_checked) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::feraiseexcept(before);
   }
   errno = 0;
   const std::uint64_t lib = m.library(x);
   const int lib_errno = errno;
-  const int after = m.preserves_flags ? std::fetestexcept(FE_ALL_EXCEPT) : 0;
+  const int after = flags_checked ? std::fetestexcept(FE_ALL_EXCEPT) : 0;
   errno = 0;
   const std::uint64_t ref = m.reference(x);
   const int ref_errno = errno;
-  const bool flags_ok = !m.preserves_flags || after == before;
+  const bool flags_ok = !flags_checked || after == before;
   if (lib == ref && lib_errno == ref_errno && flags_ok) return true;
   out = {input, lib, ref, lib_errno, ref_errno, before, after};
   return false;

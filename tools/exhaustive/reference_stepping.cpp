@@ -203,22 +203,23 @@ const registration llroundf_model{
 
 const registration fpclassify_model{
     {"fpclassify", [](float x) { return result_bits(quorin::math::tr1::fpclassify(x)); },
-     [](float x) { return result_bits(reference_fpclassify(x)); }, false, false}};
-const registration isnan_model{{"isnan",
-                                [](float x) { return result_bits(quorin::math::tr1::isnan(x)); },
-                                [](float x) { return result_bits(is_nan(x)); }, false, false}};
+     [](float x) { return result_bits(reference_fpclassify(x)); }, false, false, true}};
+const registration isnan_model{
+    {"isnan", [](float x) { return result_bits(quorin::math::tr1::isnan(x)); },
+     [](float x) { return result_bits(is_nan(x)); }, false, false, true}};
 const registration isnormal_model{
     {"isnormal", [](float x) { return result_bits(quorin::math::tr1::isnormal(x)); },
-     [](float x) { return result_bits(exponent_field(x) != 0 && is_finite(x)); }, false, false}};
+     [](float x) { return result_bits(exponent_field(x) != 0 && is_finite(x)); }, false, false,
+     true}};
 const registration isinf_model{
     {"isinf", [](float x) { return result_bits(quorin::math::tr1::isinf(x)); },
-     [](float x) { return result_bits(!is_finite(x) && !is_nan(x)); }, false, false}};
+     [](float x) { return result_bits(!is_finite(x) && !is_nan(x)); }, false, false, true}};
 const registration isfinite_model{
     {"isfinite", [](float x) { return result_bits(quorin::math::tr1::isfinite(x)); },
-     [](float x) { return result_bits(is_finite(x)); }, false, false}};
+     [](float x) { return result_bits(is_finite(x)); }, false, false, true}};
 const registration signbit_model{
     {"signbit", [](float x) { return result_bits(quorin::math::tr1::signbit(x)); },
-     [](float x) { return result_bits(is_negative(x)); }, false, false}};
+     [](float x) { return result_bits(is_negative(x)); }, false, false, true}};
 
 // Every float stepped both ways, over all 2^32 inputs.
 const registration nextafterf_up_model{

@@ -3,6 +3,7 @@
 // where an inexact reduction would lose every digit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -96,26 +97,34 @@ std::vector<double> log_arguments() {
   return x;
 }
 
-TEST(LogKernel, DoubleDoubleBelowTwoToMinus58AndRoundedBelowTwoToMinus52Point9) {
+// Both forms of a logarithm kernel: the double-double one below 2^-58, the rounded one below
+// 2^-52.9.
+template <class DoubleDouble, class Rounded>
+void expect_log_bounds(const char* name, quorin_accuracy::mpfr_function exact,
+                       const std::vector<double>& arguments, DoubleDouble dd, Rounded rounded) {
   auto& mpfr = quorin_accuracy::thread_mpfr();
   std::vector<double> dd_errors, errors;
-  for (const double x : log_arguments()) {
-    if (x == 1) continue;
-    const double_double v = log_kernel_dd(x);
-    dd_errors.push_back(mpfr.relative_error(mpfr_log_of, x, v.hi, v.lo));
-    errors.push_back(mpfr.relative_error(mpfr_log_of, x, log_kernel(x)));
+  for (const double x : arguments) {
+    const double_double v = dd(x);
+    dd_errors.push_back(mpfr.relative_error(exact, x, v.hi, v.lo));
+    errors.push_back(mpfr.relative_error(exact, x, rounded(x)));
   }
-  EXPECT_LT(worst(dd_errors), 0x1p-58);
-  EXPECT_LT(worst(errors), 0x1.08p-53);
-  std::printf("log_kernel_dd: worst relative error 2^%.2f; log_kernel 2^%.2f\n",
+  EXPECT_LT(worst(dd_errors), 0x1p-58) << name;
+  EXPECT_LT(worst(errors), 0x1.08p-53) << name;
+  std::printf("%s: worst relative error 2^%.2f as hi + lo, 2^%.2f rounded\n", name,
               std::log2(worst(dd_errors)), std::log2(worst(errors)));
+}
+
+TEST(LogKernel, WithinItsBoundsAndExactAtOne) {
+  std::vector<double> x = log_arguments();
+  x.erase(std::remove(x.begin(), x.end(), 1.0), x.end());
+  expect_log_bounds("log_kernel", mpfr_log_of, x, log_kernel_dd, log_kernel);
   const double_double one = log_kernel_dd(1.0);
   EXPECT_EQ(one.hi, 0.0);
   EXPECT_EQ(one.lo, 0.0);
 }
 
 TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
-  auto& mpfr = quorin_accuracy::thread_mpfr();
   std::mt19937_64 engine(4);
   std::vector<double> t;
   for (int e = -1000; e <= 10; ++e) {
@@ -126,16 +135,7 @@ TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
     }
   }
   for (int e = 1; e <= 60; ++e) t.push_back(-1 + std::ldexp(1.0, -e));
-  std::vector<double> dd_errors, errors;
-  for (const double x : t) {
-    const double_double v = log1p_kernel_dd(x);
-    dd_errors.push_back(mpfr.relative_error(mpfr_log1p_of, x, v.hi, v.lo));
-    errors.push_back(mpfr.relative_error(mpfr_log1p_of, x, log1p_kernel(x)));
-  }
-  EXPECT_LT(worst(dd_errors), 0x1p-58);
-  EXPECT_LT(worst(errors), 0x1.08p-53);
-  std::printf("log1p_kernel_dd: worst relative error 2^%.2f; log1p_kernel 2^%.2f\n",
-              std::log2(worst(dd_errors)), std::log2(worst(errors)));
+  expect_log_bounds("log1p_kernel", mpfr_log1p_of, t, log1p_kernel_dd, log1p_kernel);
   EXPECT_EQ(bits(log1p_kernel(0x1p-80)), bits(0x1p-80));
 }
 

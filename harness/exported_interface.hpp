@@ -25,6 +25,10 @@ enum class signature {
   b_f,    // bool f(float), C++ linkage: the predicates
 };
 
+inline int arity(signature s) {
+  return s == signature::f_ff || s == signature::f_fld ? 2 : 1;
+}
+
 struct exported_function {
   std::string_view name;    // the C name without the quorin_ prefix
   std::string_view symbol;  // in the shared object; the C++ ones are mangled
@@ -37,7 +41,7 @@ struct exported_function {
   // space-separated; "x" is the first argument itself.
   std::string_view fixed_second;
 
-  int arity() const { return sig == signature::f_ff || sig == signature::f_fld ? 2 : 1; }
+  int arity() const { return quorin_interface::arity(sig); }
   bool cplusplus() const { return sig == signature::i_f || sig == signature::b_f; }
   // The name a caller writes: quorin_erff, quorin::math::tr1::isnan.
   std::string qualified_name() const {

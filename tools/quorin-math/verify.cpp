@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "reference/models.hpp"
 
@@ -140,8 +141,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
   std::printf("%-28s %11" PRIu64 " inputs %10" PRIu64 " mismatches %8.1f s\n", label.c_str(), total,
               found.count(), seconds);
   for (const mismatch& m : found.first()) {
-    std::uint32_t xb;
-    std::memcpy(&xb, &m.in.x, sizeof xb);
+    const std::uint32_t xb = quorin_harness::bits_of(m.in.x);
     if (f.arity() == 2)
       std::printf("  x 0x%08" PRIx32 " y %La", xb,
                   f.sig == quorin_interface::signature::f_fld ? m.in.wide_y
@@ -211,10 +211,8 @@ int verify_command(int argc, char** argv) {
       mismatches += run_check(
           std::string(m.label), f, address, std::uint64_t{1} << 32, threads,
           [&](std::uint64_t i) {
-            arguments a{0, m.y, m.wide_y};
-            const auto bits = static_cast<std::uint32_t>(i);
-            std::memcpy(&a.x, &bits, sizeof a.x);
-            return a;
+            return arguments{quorin_harness::float_of(static_cast<std::uint32_t>(i)), m.y,
+                             m.wide_y};
           },
           [&](const arguments& a) { return m.reference(a.x); });
     }

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 
 namespace quorin_reference {
 
 // Results are compared as bit patterns widened to 64 bits, as the interface's callers see
 // them.
 inline std::uint64_t result_bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
+  return quorin_harness::bits_of(f);
 }
 inline std::uint64_t result_bits(long long i) {
   return static_cast<std::uint64_t>(i);

@@ -10,23 +10,15 @@
 #include <limits>
 #include <utility>
 
+#include "harness/float_bits.hpp"
 #include "models.hpp"
 
 namespace {
 
 using quorin_reference::result_bits;
 
-std::uint32_t bits_of(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-
-float float_from(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_harness::bits_of;
+using quorin_harness::float_of;
 
 std::uint32_t exponent_field(float x) {
   return (bits_of(x) >> 23) & 0xff;
@@ -99,12 +91,12 @@ std::int64_t position(float x) {
 
 // The float at a position; position 0 is +0.
 float at_position(std::int64_t p) {
-  return p >= 0 ? float_from(static_cast<std::uint32_t>(p))
-                : float_from(static_cast<std::uint32_t>(-p) | 0x80000000u);
+  return p >= 0 ? float_of(static_cast<std::uint32_t>(p))
+                : float_of(static_cast<std::uint32_t>(-p) | 0x80000000u);
 }
 
 float reference_copysignf(float x, float y) {
-  return float_from((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
+  return float_of((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
 }
 
 float reference_fmaxf(float x, float y) {
@@ -153,9 +145,9 @@ float step(float x, bool up) {
 float reference_nextafterf(float x, float y) {
   if (is_nan(x)) {
     errno = EDOM;
-    return float_from(0x7fc00000);
+    return float_of(0x7fc00000);
   }
-  if (is_nan(y)) return float_from(bits_of(y) | 0x00400000);
+  if (is_nan(y)) return float_of(bits_of(y) | 0x00400000);
   if (position(x) == position(y)) return x;
   return step(x, position(y) > position(x));
 }
@@ -168,13 +160,13 @@ float narrowed_nan(long double y) {
   std::memcpy(&significand, &y, sizeof significand);
   std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&y) + 8, sizeof sign_exponent);
   const std::uint32_t payload = static_cast<std::uint32_t>(significand >> 40) & 0x3fffff;
-  return float_from((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
+  return float_of((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
 }
 
 float reference_nexttowardf(float x, long double y) {
   if (is_nan(x)) {
     errno = EDOM;
-    return float_from(0x7fc00000);
+    return float_of(0x7fc00000);
   }
   if (y != y) return narrowed_nan(y);
   const long double wide = x;

@@ -1,6 +1,7 @@
 /* Single-precision C99 special, rounding, magnitude, stepping and classification
  * functions. Errors are reported through errno only (EDOM or ERANGE) with a defined
- * return value; nothing is thrown and nothing is allocated. Usable from C99 and C++. */
+ * return value; nothing is thrown and nothing is allocated. Usable from C99 and from C++11
+ * and later. */
 #ifndef QUORIN_MATH_C99F_H
 #define QUORIN_MATH_C99F_H
 
@@ -77,8 +78,10 @@ QUORIN_MATH_API float quorin_nexttowardf(float x, long double y) QUORIN_MATH_NOT
 #if defined(__cplusplus)
 } /* extern "C" */
 
-/* --- classification (C++ only) --- */
-namespace quorin::math::tr1 {
+/* --- classification (C++ only; C++11 and later) --- */
+namespace quorin {
+namespace math {
+namespace tr1 {
 /* Classification by float comparisons; none sets errno. Only the float forms exist. */
 template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
 template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
@@ -99,7 +102,9 @@ template <> QUORIN_MATH_API bool isinf<float>(float x) noexcept;
 template <> QUORIN_MATH_API bool isfinite<float>(float x) noexcept;
 /* The sign bit, for every value: zeros, infinities and NaNs included. */
 template <> QUORIN_MATH_API bool signbit<float>(float x) noexcept;
-} /* namespace quorin::math::tr1 */
+} /* namespace tr1 */
+} /* namespace math */
+} /* namespace quorin */
 
 #endif
 

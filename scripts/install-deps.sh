@@ -9,7 +9,8 @@ packages=(
   libmpfr-dev libgmp-dev
   gnuplot-nox python3
   binutils file dpkg-dev
-  valgrind python3
+  valgrind
+  groff-base lintian
 )
 
 missing=()

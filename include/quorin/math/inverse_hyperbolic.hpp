@@ -19,6 +19,8 @@ T sqrt1p_minus1(T t, const Policy& pol) noexcept {
   return quorin::math::expm1(quorin::math::log1p(t, pol) * T(0.5), pol);
 }
 
+// Measured on every float (docs/ACCURACY.md): acoshf within 0.5000+ ulp, just above half an
+// ulp; asinhf the same; atanhf within 0.5000 ulp, correctly rounded throughout.
 template <class T, class Policy>
 T acosh_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::acosh<%1%>(%1%)";

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <string>
+
+#include "harness/flag_names.hpp"
 
 // What a tiny or a too large inexact result raises, for the flag columns of the tables.
 constexpr int underflow_flags = FE_UNDERFLOW | FE_INEXACT;
@@ -18,24 +19,6 @@ int flags_raised_by(F&& f) {
   return std::fetestexcept(FE_ALL_EXCEPT);
 }
 
-inline std::string flag_names(int flags) {
-  std::string names;
-  const struct {
-    int flag;
-    const char* name;
-  } all[] = {{FE_INVALID, "invalid"},
-             {FE_DIVBYZERO, "divbyzero"},
-             {FE_OVERFLOW, "overflow"},
-             {FE_UNDERFLOW, "underflow"},
-             {FE_INEXACT, "inexact"}};
-  for (const auto& f : all) {
-    if (!(flags & f.flag)) continue;
-    names += names.empty() ? "" : " ";
-    names += f.name;
-  }
-  return names.empty() ? "none" : names;
-}
-
 // A row's flag columns: every flag of must_raise raised, none of must_not_raise; a flag in
 // neither column is not looked at.
 inline ::testing::AssertionResult flags_as_required(int raised, int must_raise,
@@ -43,7 +26,7 @@ inline ::testing::AssertionResult flags_as_required(int raised, int must_raise,
   const int missing = must_raise & ~raised;
   const int forbidden = raised & must_not_raise;
   if (!missing && !forbidden) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "raised " << flag_names(raised) << "; missing " << flag_names(missing) << "; forbidden "
-         << flag_names(forbidden);
+  return ::testing::AssertionFailure() << "raised " << quorin_harness::flag_names(raised)
+                                       << "; missing " << quorin_harness::flag_names(missing)
+                                       << "; forbidden " << quorin_harness::flag_names(forbidden);
 }

@@ -7,25 +7,25 @@
 
 namespace quorin::math::detail {
 
+// The bits of one type read as another of the same size, with no conversion.
+template <class To, class From>
+inline To bit_cast(From x) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+  To y;
+  std::memcpy(&y, &x, sizeof y);
+  return y;
+}
 inline std::uint32_t bits_of(float x) noexcept {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
+  return bit_cast<std::uint32_t>(x);
 }
 inline float float_from_bits(std::uint32_t b) noexcept {
-  float x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
+  return bit_cast<float>(b);
 }
 inline std::uint64_t bits_of(double x) noexcept {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
+  return bit_cast<std::uint64_t>(x);
 }
 inline double double_from_bits(std::uint64_t b) noexcept {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
+  return bit_cast<double>(b);
 }
 
 // The entry points' widening of the float argument. It must really take place: it is what

@@ -30,7 +30,8 @@ namespace {
 using quorin_interface::arguments;
 using quorin_interface::exported_function;
 
-constexpr const char* verify_usage = "usage: quorin-math verify [FUNC[,FUNC...]|all] [--threads N]";
+constexpr const char* verify_usage =
+    "usage: quorin-math verify [FUNC[,FUNC...]|all] [--threads N] [--sample N]";
 
 void print_verify_help() {
   std::printf(
@@ -47,9 +48,11 @@ void print_verify_help() {
       "the library on the system it runs on.\n"
       "\n"
       "FUNC names a function with or without quorin_ (default: all); --threads N sets the\n"
-      "workers (default: the usable cores). Prints one line per check with its count of\n"
-      "mismatches and the first few, and a progress line on a terminal. Exit status 0 only\n"
-      "when nothing differs.\n",
+      "workers (default: the usable cores). --sample N checks, for a quick look, a\n"
+      "stratified sample instead: N inputs of each sign and exponent (both ends of every\n"
+      "binade among them), and N * 512 random pairs. Prints one line per check with its\n"
+      "count of mismatches and the first few, and a progress line on a terminal. Exit\n"
+      "status 0 only when nothing differs.\n",
       verify_usage);
 }
 
@@ -152,6 +155,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
 
 int verify_command(int argc, char** argv) {
   unsigned threads = quorin_harness::usable_cores();
+  unsigned per_binade = 0;  // every input
   std::vector<std::string_view> wanted;
   for (int a = 0; a < argc; ++a) {
     const std::string_view arg = argv[a];
@@ -159,11 +163,12 @@ int verify_command(int argc, char** argv) {
       print_verify_help();
       return 0;
     }
-    if (arg == "--threads") {
+    if (arg == "--threads" || arg == "--sample") {
       char* end = nullptr;
       const long n = a + 1 < argc ? std::strtol(argv[a + 1], &end, 10) : 0;
-      if (a + 1 >= argc || *end != '\0' || n < 1) return usage_error("--threads needs a count");
-      threads = static_cast<unsigned>(n);
+      if (a + 1 >= argc || *end != '\0' || n < 1)
+        return usage_error(std::string(arg) + " needs a count");
+      (arg == "--threads" ? threads : per_binade) = static_cast<unsigned>(n);
       ++a;
       continue;
     }
@@ -185,7 +190,8 @@ int verify_command(int argc, char** argv) {
     return false;
   };
 
-  std::printf("verify: the library against its reference transcriptions, %u threads\n", threads);
+  std::printf("verify: the library against its reference transcriptions, %u threads, %s\n", threads,
+              per_binade ? "a stratified sample" : "every input");
   std::uint64_t mismatches = 0;
   int checks = 0;
   for (const exported_function& f : quorin_interface::exported_interface) {
@@ -199,18 +205,22 @@ int verify_command(int argc, char** argv) {
     for (const quorin_reference::model& m : quorin_reference::all_models()) {
       if (m.function != f.name) continue;
       ++checks;
+      const quorin_harness::stratified_sample sample{per_binade};
       mismatches += run_check(
-          std::string(m.label), f, address, std::uint64_t{1} << 32, threads,
+          std::string(m.label), f, address, per_binade ? sample.size() : std::uint64_t{1} << 32,
+          threads,
           [&](std::uint64_t i) {
-            return arguments{quorin_harness::float_of(static_cast<std::uint32_t>(i)), m.y,
-                             m.wide_y};
+            const auto x = per_binade ? sample[i] : static_cast<std::uint32_t>(i);
+            return arguments{quorin_harness::float_of(x), m.y, m.wide_y};
           },
           [&](const arguments& a) { return m.reference(a.x); });
     }
     for (const quorin_reference::pair_model& m : quorin_reference::all_pair_models()) {
       if (m.function != f.name) continue;
       ++checks;
-      const quorin_reference::pair_sample sample(m.long_double_direction);
+      const quorin_reference::pair_sample sample(
+          m.long_double_direction,
+          per_binade ? 512ull * per_binade : quorin_reference::pair_sample::all_random_pairs);
       mismatches += run_check(
           std::string(m.function) + "(sampled pairs)", f, address, sample.size(), threads,
           [&](std::uint64_t i) { return sample[i]; },

@@ -13,7 +13,8 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 lib=./usr/lib/$multiarch
 runtime=libquorin-math-c99f$version dev=libquorin-math-c99f-dev tool=quorin-math
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; echo "cpack failed" >&2; exit 1; }
 deb() { echo "$work/${1}_${version}_$arch.deb"; }
 for p in $runtime $dev $tool; do
   [ -f "$(deb $p)" ] || { echo "cpack made no $(basename "$(deb $p)")" >&2; exit 1; }

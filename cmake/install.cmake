@@ -134,7 +134,10 @@ if(TARGET quorin-math)
   quorin_math_package_docs(tool ${QUORIN_MATH_TOOL_PACKAGE})
 endif()
 
-# cpack -G DEB: the three packages, under /usr.
+# cpack -G DEB: the three packages, under /usr, of the tree as built. cpack (and make
+# install) does not build the tree again first: the install test runs cpack while the
+# other tests run the tree's programs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime development)

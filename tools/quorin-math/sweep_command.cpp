@@ -11,6 +11,7 @@
 
 #include "functions.hpp"
 #include "harness/command_line.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "sweep.hpp"
 
@@ -119,8 +120,7 @@ int sweep_command(int argc, char** argv) {
     else if (r.status == sweep_status::crashed)
       std::printf("  worker process exited with status %d\n", r.exit_code);
     for (std::uint32_t bits : r.culprits) {
-      float x;
-      std::memcpy(&x, &bits, sizeof x);
+      const float x = quorin_harness::float_of(bits);
       std::printf("  %s input bits:0x%08" PRIx32 " (%a)\n",
                   r.status == sweep_status::hung ? "stalled on" : "crashes on", bits,
                   static_cast<double>(x));

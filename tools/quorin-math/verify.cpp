@@ -20,6 +20,7 @@
 
 #include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "reference/models.hpp"
 
@@ -45,9 +46,11 @@ void print_verify_help() {
       "the library on the system it runs on.\n"
       "\n"
       "FUNC names a function with or without quorin_ (default: all); --threads N sets the\n"
-      "workers (default: the usable cores). Prints one line per check with its count of\n"
-      "mismatches and the first few, and a progress line on a terminal. Exit status 0 only\n"
-      "when nothing differs.\n",
+      "workers (default: the usable cores). --sample N checks, for a quick look, a\n"
+      "stratified sample instead: N inputs of each sign and exponent (both ends of every\n"
+      "binade among them), and N * 512 random pairs. Prints one line per check with its\n"
+      "count of mismatches and the first few, and a progress line on a terminal. Exit\n"
+      "status 0 only when nothing differs.\n",
       verify_usage);
 }
 
@@ -139,8 +142,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
   std::printf("%-28s %11" PRIu64 " inputs %10" PRIu64 " mismatches %8.1f s\n", label.c_str(), total,
               found.count(), seconds);
   for (const mismatch& m : found.first()) {
-    std::uint32_t xb;
-    std::memcpy(&xb, &m.in.x, sizeof xb);
+    const std::uint32_t xb = quorin_harness::bits_of(m.in.x);
     if (f.arity() == 2)
       std::printf("  x 0x%08" PRIx32 " y %La", xb,
                   f.sig == quorin_interface::signature::f_fld ? m.in.wide_y
@@ -160,6 +162,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
 
 int verify_command(int argc, char** argv) {
   unsigned threads = quorin_harness::usable_cores();
+  unsigned per_binade = 0;  // every input
   std::vector<const exported_function*> wanted;
   bool given = false;
   for (int a = 0; a < argc; ++a) {
@@ -171,6 +174,14 @@ int verify_command(int argc, char** argv) {
     if (arg == "--threads") {
       if (++a >= argc || !quorin_harness::read_thread_count(argv[a], threads))
         return usage_error(quorin_harness::threads_problem);
+      continue;
+    }
+    if (arg == "--sample") {
+      char* end = nullptr;
+      const long n = a + 1 < argc ? std::strtol(argv[a + 1], &end, 10) : 0;
+      if (a + 1 >= argc || *end != '\0' || n < 1) return usage_error("--sample needs a count");
+      per_binade = static_cast<unsigned>(n);
+      ++a;
       continue;
     }
     if (!arg.empty() && arg.front() == '-')
@@ -188,7 +199,8 @@ int verify_command(int argc, char** argv) {
     return false;
   };
 
-  std::printf("verify: the library against its reference transcriptions, %u threads\n", threads);
+  std::printf("verify: the library against its reference transcriptions, %u threads, %s\n", threads,
+              per_binade ? "a stratified sample" : "every input");
   std::uint64_t mismatches = 0;
   int checks = 0;
   for (const exported_function& f : quorin_interface::exported_interface) {
@@ -202,20 +214,22 @@ int verify_command(int argc, char** argv) {
     for (const quorin_reference::model& m : quorin_reference::all_models()) {
       if (m.function != f.name) continue;
       ++checks;
+      const quorin_harness::stratified_sample sample{per_binade};
       mismatches += run_check(
-          std::string(m.label), f, address, std::uint64_t{1} << 32, threads,
+          std::string(m.label), f, address, per_binade ? sample.size() : std::uint64_t{1} << 32,
+          threads,
           [&](std::uint64_t i) {
-            arguments a{0, m.y, m.wide_y};
-            const auto bits = static_cast<std::uint32_t>(i);
-            std::memcpy(&a.x, &bits, sizeof a.x);
-            return a;
+            const auto x = per_binade ? sample[i] : static_cast<std::uint32_t>(i);
+            return arguments{quorin_harness::float_of(x), m.y, m.wide_y};
           },
           [&](const arguments& a) { return m.reference(a.x); });
     }
     for (const quorin_reference::pair_model& m : quorin_reference::all_pair_models()) {
       if (m.function != f.name) continue;
       ++checks;
-      const quorin_reference::pair_sample sample(m.long_double_direction);
+      const quorin_reference::pair_sample sample(
+          m.long_double_direction,
+          per_binade ? 512ull * per_binade : quorin_reference::pair_sample::all_random_pairs);
       mismatches += run_check(
           std::string(m.function) + "(sampled pairs)", f, address, sample.size(), threads,
           [&](std::uint64_t i) { return sample[i]; },

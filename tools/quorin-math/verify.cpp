@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
 #include "harness/flag_names.hpp"
 #include "harness/float_bits.hpp"
@@ -30,8 +31,6 @@ namespace {
 using quorin_interface::arguments;
 using quorin_interface::exported_function;
 
-constexpr const char* verify_usage =
-    "usage: quorin-math verify [FUNC[,FUNC...]|all] [--threads N] [--sample N]";
 
 void print_verify_help() {
   std::printf(
@@ -57,8 +56,7 @@ void print_verify_help() {
 }
 
 int usage_error(const std::string& problem) {
-  std::fprintf(stderr, "quorin-math verify: %s\n%s\n", problem.c_str(), verify_usage);
-  return 2;
+  return quorin_harness::usage_error("verify", problem, verify_usage);
 }
 
 struct outcome {
@@ -156,37 +154,39 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
 int verify_command(int argc, char** argv) {
   unsigned threads = quorin_harness::usable_cores();
   unsigned per_binade = 0;  // every input
-  std::vector<std::string_view> wanted;
+  std::vector<const exported_function*> wanted;
+  bool given = false;
   for (int a = 0; a < argc; ++a) {
     const std::string_view arg = argv[a];
     if (arg == "--help" || arg == "-h") {
       print_verify_help();
       return 0;
     }
-    if (arg == "--threads" || arg == "--sample") {
+    if (arg == "--threads") {
+      if (++a >= argc || !quorin_harness::read_thread_count(argv[a], threads))
+        return usage_error(quorin_harness::threads_problem);
+      continue;
+    }
+    if (arg == "--sample") {
       char* end = nullptr;
       const long n = a + 1 < argc ? std::strtol(argv[a + 1], &end, 10) : 0;
-      if (a + 1 >= argc || *end != '\0' || n < 1)
-        return usage_error(std::string(arg) + " needs a count");
-      (arg == "--threads" ? threads : per_binade) = static_cast<unsigned>(n);
+      if (a + 1 >= argc || *end != '\0' || n < 1) return usage_error("--sample needs a count");
+      per_binade = static_cast<unsigned>(n);
       ++a;
       continue;
     }
     if (!arg.empty() && arg.front() == '-')
       return usage_error("unknown option '" + std::string(arg) + "'");
-    for (std::size_t at = 0; at <= arg.size();) {
-      const std::size_t comma = std::min(arg.find(',', at), arg.size());
-      const std::string_view name = arg.substr(at, comma - at);
-      if (name != "all" && !quorin_interface::find_exported(name))
-        return usage_error("unknown function '" + std::string(name) + "'");
-      wanted.push_back(name);
-      at = comma + 1;
-    }
+    if (given) return usage_error("one list of functions, FUNC[,FUNC...] or all");
+    std::string problem;
+    wanted = quorin_harness::read_function_list(arg, quorin_harness::any_function, "", problem);
+    if (!problem.empty()) return usage_error(problem);
+    given = true;
   }
   auto chosen = [&](const exported_function& f) {
-    if (wanted.empty()) return true;
-    for (std::string_view w : wanted)
-      if (w == "all" || quorin_interface::find_exported(w) == &f) return true;
+    if (!given) return true;
+    for (const exported_function* w : wanted)
+      if (w == &f) return true;
     return false;
   };
 

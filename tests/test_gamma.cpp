@@ -271,23 +271,21 @@ struct reference_result {
   int error;
 };
 
-reference_result tgamma_reference(float x) {
+// The reference algorithm's float and errno: routine's double through narrow_result.
+template <double (*routine)(double)>
+reference_result reference_of(float x) {
   reference_result r;
-  r.error = errno_after([&] {
-    r.bits = bits(narrow_result<float>(
-        detail::gamma_imp(double{x}, forwarding_errno_policy(), lanczos13m53())));
-  });
+  r.error = errno_after([&] { r.bits = bits(narrow_result<float>(routine(double{x}))); });
   return r;
 }
-
-reference_result lgamma_reference(float x) {
-  reference_result r;
-  r.error = errno_after([&] {
-    r.bits = bits(narrow_result<float>(
-        detail::lgamma_imp(double{x}, forwarding_errno_policy(), lanczos13m53())));
-  });
-  return r;
+double gamma_routine(double z) {
+  return detail::gamma_imp(z, forwarding_errno_policy(), lanczos13m53());
 }
+double lgamma_routine(double z) {
+  return detail::lgamma_imp(z, forwarding_errno_policy(), lanczos13m53());
+}
+constexpr auto tgamma_reference = reference_of<gamma_routine>;
+constexpr auto lgamma_reference = reference_of<lgamma_routine>;
 
 void expect_same_as_reference(float (*f)(float), reference_result (*reference)(float),
                               float x, const char* what) {

@@ -25,7 +25,7 @@ struct measured {
   long long result_integer;
 };
 
-// From the full sweeps of docs/ACCURACY.md (scripts/accuracy-report.sh --test-table).
+// From the full sweeps of docs/ACCURACY.md (scripts/accuracy-report.py --update-test).
 const measured full_sweeps[] = {
     // BEGIN MEASURED
     {"log1pf", "1.2933", 0x3ed413dau, 0x0p+0L, 0x3eb17220u, 0},

@@ -88,6 +88,30 @@ TEST(CommandLineTool, HelpPrintsUsage) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output.rfind("usage: quorin-math", 0), 0u);
   EXPECT_NE(r.output.find("bits:0x7fc00001"), std::string::npos);
+  EXPECT_NE(r.output.find("quorin-math verify"), std::string::npos);
+}
+
+// verify refuses, before any sweep starts, what it cannot check; a full run is a tool's job.
+TEST(CommandLineTool, VerifyRejectsBadUsageWithStatusTwo) {
+  const struct {
+    const char* arguments;
+    const char* problem;
+  } cases[] = {
+      {"verify nosuchf", "unknown function 'nosuchf'"},
+      {"verify erff,nosuchf", "unknown function 'nosuchf'"},  // one bad name in a list
+      {"verify erff --threads 0", "--threads needs a count"},
+      {"verify erff --threads", "--threads needs a count"},
+      {"verify --frobnicate", "unknown option '--frobnicate'"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_NE(r.output.find(c.problem), std::string::npos) << c.arguments << r.output;
+    EXPECT_NE(r.output.find("usage: quorin-math verify"), std::string::npos) << c.arguments;
+  }
+  const run_result help = run_tool("verify --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: quorin-math verify", 0), 0u);
 }
 
 }  // namespace

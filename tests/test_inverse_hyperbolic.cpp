@@ -171,6 +171,16 @@ const double_case double_cases[] = {
      "sqrt1p_minus1 -1: the square-root form, so log1p's pole test is not reached"},
 };
 
+// Below 0.5 in magnitude atanh_imp is odd to the bit, before narrowing: x + x^3/3, and a
+// difference of two log1p values that swap places. The fast path's error bound measures the
+// positive floats only there and rests on this.
+TEST(InverseHyperbolicRoutines, AtanhIsExactlyOddBelowOneHalf) {
+  for (std::uint32_t b = 0x32800000u; b < 0x3f000000u; b += 4099) {
+    const double x = from_bits(b);
+    ASSERT_EQ(bits(atanh_d(-x)), bits(-atanh_d(x))) << std::hexfloat << x;
+  }
+}
+
 TEST(InverseHyperbolicRoutines, PickTheirRangesAtDoublePrecision) {
   for (const double_case& c : double_cases) {
     double result = 0;

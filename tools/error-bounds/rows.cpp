@@ -42,16 +42,15 @@ const std::vector<bound_row>& bound_rows() {
       {"erff", "[2^-20, 5.8)", 0x1p-20f, 0x1.733332p+2f, erf_reference, nullptr},
       {"erfcf", "[-3.9, 9.1)", -3.9f, 9.1f, erfc_reference, nullptr},
       {"expm1f", "[-25, 88.7]", -25.0f, 88.7f, expm1_reference, nullptr},
-      // The reference's branches, each a row. asinh_imp is exactly odd (it reflects), so its
-      // positive floats stand for the negative ones; atanh_imp is not from 0.5 up.
+      // The reference's branches, each a row. asinh_imp is exactly odd (it reflects), and so is
+      // atanh_imp below 0.5 (x + x^3/3, and a difference of two log1p values that swap), so
+      // their positive floats stand for the negative ones; atanh_imp is not from 0.5 up.
       {"acoshf", "(1, 1.5)", 0x1.000002p0f, 0x1.7ffffep0f, acosh_reference, acosh_fast},
       {"acoshf", "[1.5, 2^26]", 1.5f, 0x1p26f, acosh_reference, acosh_fast},
       {"asinhf", "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, asinh_reference, asinh_fast},
       {"asinhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, asinh_reference, asinh_fast},
       {"asinhf", "[0.5, 2^26]", 0.5f, 0x1p26f, asinh_reference, asinh_fast},
-      {"atanhf", "-[2^-26, 2^-13)", -0x1.fffffep-14f, -0x1p-26f, atanh_reference, atanh_fast},
       {"atanhf", "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, atanh_reference, atanh_fast},
-      {"atanhf", "-[2^-13, 0.5)", -0x1.fffffep-2f, -0x1p-13f, atanh_reference, atanh_fast},
       {"atanhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, atanh_reference, atanh_fast},
       {"atanhf", "-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, atanh_reference, atanh_fast},
       {"atanhf", "[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, atanh_reference, atanh_fast},

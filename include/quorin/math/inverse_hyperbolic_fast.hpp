@@ -83,34 +83,30 @@ inline bool acosh_fast(float x, float& result) noexcept {
 }
 
 // asinh and atanh are odd, and narrowing in round-to-nearest is symmetric, so the float of
-// -x is the negated float of |x|. E_r is measured on both signs for atanh, whose reference
-// is not exactly odd from 0.5 up; asinh_imp is, by its reflection.
-inline float with_sign_of(float magnitude, float x) noexcept {
-  return float_from_bits(bits_of(magnitude) | (bits_of(x) & 0x80000000u));
+// -x is the negated float of |x|. E_r is measured on both signs for atanh from 0.5 up, where
+// its reference is not exactly odd; asinh_imp is, by its reflection, and atanh_imp below 0.5.
+inline bool narrow_with_sign_of(float x, double magnitude_value, const rounding_margin& margin,
+                                float& result) noexcept {
+  float magnitude;
+  if (!(round_to_nearest() && margin.narrow_inside_range(magnitude_value, magnitude))) {
+    return false;
+  }
+  result = float_from_bits(bits_of(magnitude) | (bits_of(x) & 0x80000000u));
+  return true;
 }
 
 inline bool asinh_fast(float x, float& result) noexcept {
   // 2^-26 <= |x| <= 2^26.
   if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x4c800000u - 0x32800000u) return false;
   static constexpr rounding_margin margin(asinh_fast_bound + asinh_reference_bound);
-  float magnitude;
-  if (!(round_to_nearest() && margin.narrow_inside_range(asinh_fast_value(x), magnitude))) {
-    return false;
-  }
-  result = with_sign_of(magnitude, x);
-  return true;
+  return narrow_with_sign_of(x, asinh_fast_value(x), margin, result);
 }
 
 inline bool atanh_fast(float x, float& result) noexcept {
   // 2^-26 <= |x| <= 1 - 2^-20.
   if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x3f7ffff0u - 0x32800000u) return false;
   static constexpr rounding_margin margin(atanh_fast_bound + atanh_reference_bound);
-  float magnitude;
-  if (!(round_to_nearest() && margin.narrow_inside_range(atanh_fast_value(x), magnitude))) {
-    return false;
-  }
-  result = with_sign_of(magnitude, x);
-  return true;
+  return narrow_with_sign_of(x, atanh_fast_value(x), margin, result);
 }
 
 }  // namespace quorin::math::detail

@@ -3,7 +3,11 @@
 // error of each (E_r, E_f) with the input where it occurs, and E_r with the safety factor the
 // fast paths apply (4), the figures written beside each fast path's margin.
 //
-//   quorin-error-bounds [--threads N] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--precision BITS] [FUNCTION...]
+//
+// MPFR evaluates f once per input, to 128 bits unless --precision says otherwise (64 at
+// least: the exact value is then known to 2^-64, and the sweep runs about twice as fast).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +48,7 @@ struct worst {
   }
 };
 
-void measure(const bound_row& row, unsigned threads) {
+void measure(const bound_row& row, unsigned threads, mpfr_prec_t precision) {
   const auto* measured = quorin_accuracy::find_function(row.function);
   if (!measured) {
     std::fprintf(stderr, "quorin-error-bounds: no MPFR evaluation for %s\n", row.function);
@@ -63,8 +67,10 @@ void measure(const bound_row& row, unsigned threads) {
         worst r, f;
         for (std::uint64_t i = begin; i < end; ++i) {
           const float x = from_ordered(static_cast<std::uint32_t>(first + i));
-          r.take(mpfr.relative_error(measured->exact, x, row.reference(x)), x);
-          if (row.fast) f.take(mpfr.relative_error(measured->exact, x, row.fast(x)), x);
+          const auto errors = mpfr.relative_errors(measured->exact, x, row.reference(x),
+                                                   row.fast ? row.fast(x) : 0.0, precision);
+          r.take(errors.first, x);
+          if (row.fast) f.take(errors.second, x);
         }
         std::lock_guard<std::mutex> hold(lock);
         reference.take(r.error, r.at);
@@ -82,10 +88,13 @@ void measure(const bound_row& row, unsigned threads) {
 
 int main(int argc, char** argv) {
   unsigned threads = 6;
+  mpfr_prec_t precision = 128;
   std::vector<std::string> wanted;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       threads = static_cast<unsigned>(std::atoi(argv[++a]));
+    } else if (std::strcmp(argv[a], "--precision") == 0 && a + 1 < argc) {
+      precision = std::max(64, std::atoi(argv[++a]));
     } else {
       wanted.emplace_back(argv[a]);
     }
@@ -93,6 +102,6 @@ int main(int argc, char** argv) {
   for (const bound_row& row : bound_rows()) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.function;
-    if (take) measure(row, threads);
+    if (take) measure(row, threads, precision);
   }
 }

@@ -36,16 +36,30 @@ inline double sse_sqrt(double v) noexcept {
   return root;
 }
 
-// The bounds of the margins, relative. E_f: quick_log1p's 2^-48.0 plus the roundings of t
-// carried into ln(1 + t), at most 2^-50.7 (asinh) and measured with tools/error-bounds on every
-// float answered. E_r: the reference algorithm's double value, measured there on the same
-// floats and used times 4.
-inline constexpr double acosh_fast_bound = 0x1.4p-48;      // 2^-47.68; measured 2^-ERR
-inline constexpr double acosh_reference_bound = 0x1p-49;   // 4 x 2^-ERR measured
-inline constexpr double asinh_fast_bound = 0x1.4p-48;      // 2^-47.68; measured 2^-ERR
-inline constexpr double asinh_reference_bound = 0x1p-49;   // 4 x 2^-ERR measured
-inline constexpr double atanh_fast_bound = 0x1.4p-48;      // 2^-47.68; measured 2^-ERR
-inline constexpr double atanh_reference_bound = 0x1p-49;   // 4 x 2^-ERR measured
+// The bounds of the margins, relative. E_f: quick_log1p's 2^-48.0 plus the roundings of t,
+// each carried into ln(1 + t) with a weight of at most 1: 2^-53 (acosh), 2^-52.4 (asinh),
+// 2^-54 (atanh). E_r: the reference algorithm's double value. Both measured against MPFR by
+// tools/error-bounds on every float each path answers, per branch of the reference:
+//
+//   acosh  (1, 1.5)        E_r 2^-52.02  E_f 2^-48.15
+//          [1.5, 2^26]     E_r 2^-51.93  E_f 2^-51.37
+//   asinh  [2^-26, 2^-13)  E_r 2^-52.99  E_f 2^-51.94
+//          [2^-13, 0.5)    E_r 2^-51.88  E_f 2^-48.13
+//          [0.5, 2^26]     E_r 2^-51.48  E_f 2^-51.33
+//   atanh  [2^-26, 2^-13)  E_r 2^-52.96  E_f 2^-51.42   (both signs)
+//          [2^-13, 0.5)    E_r 2^-52.01  E_f 2^-48.13   (both signs)
+//          [0.5, 1-2^-20]  E_r 2^-52.33  E_f 2^-51.44   (negative; 2^-52.41 positive)
+//
+// (quorin-error-bounds --precision 64: 1.09 billion floats, 47 minutes on 10 busy threads.) E_f is used as 2^-47.68,
+// above the largest measured, 2^-48.13; E_r as 2^-49, at least 4 times each function's largest
+// measured E_r (2^-51.93, 2^-51.48, 2^-52.01). Their sum, 2^-47.2, is a margin of 57 units
+// of the last place, and about 2 inputs in 10^7 fall through.
+inline constexpr double acosh_fast_bound = 0x1.4p-48;
+inline constexpr double acosh_reference_bound = 0x1p-49;
+inline constexpr double asinh_fast_bound = 0x1.4p-48;
+inline constexpr double asinh_reference_bound = 0x1p-49;
+inline constexpr double atanh_fast_bound = 0x1.4p-48;
+inline constexpr double atanh_reference_bound = 0x1p-49;
 
 // acosh x = ln(x + sqrt(x^2 - 1)) = ln(1 + t), t = (x - 1) + sqrt(x^2 - 1). Below 2^24,
 // x - 1 and x^2 - 1 are exact, so t carries two roundings (the root's and the sum's), and

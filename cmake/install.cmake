@@ -34,8 +34,7 @@ set(QUORIN_MATH_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 install(TARGETS quorin_math_c99f quorin_math_c99f_static EXPORT QuorinMathC99fTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
           NAMELINK_COMPONENT development
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/include/quorin_math_c99f.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
@@ -134,7 +133,10 @@ if(TARGET quorin-math)
   quorin_math_package_docs(tool ${QUORIN_MATH_TOOL_PACKAGE})
 endif()
 
-# cpack -G DEB: the three packages, under /usr.
+# cpack -G DEB: the three packages, under /usr, of the tree as built. cpack (and make
+# install) does not build the tree again first: the install test runs cpack while the
+# other tests run the tree's programs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime development)

@@ -141,7 +141,7 @@ TEST(AccuracyCommand, BadUsageIsOneLineAndStatusTwo) {
     const run_result r = run_accuracy(arguments);
     EXPECT_EQ(r.status, 2) << arguments;
     EXPECT_EQ(r.out, "") << arguments;
-    EXPECT_EQ(r.err.find("quorin-math: "), 0u) << arguments;
+    EXPECT_EQ(r.err.find("quorin-math accuracy: "), 0u) << arguments;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << arguments;
   }
 }

@@ -60,7 +60,7 @@ done
 # The installed tool reaches the installed library through its run path, or, installed
 # under /usr, through the loader's own search path.
 tool=$prefix/bin/quorin-math
-if readelf -d "$tool" | grep -q RUNPATH; then
+if readelf -d "$tool" | grep RUNPATH >/dev/null; then
   out=$(env -u LD_LIBRARY_PATH "$tool" log1pf -1)
 else
   out=$(LD_LIBRARY_PATH=$libdir "$tool" log1pf -1)

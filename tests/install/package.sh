@@ -13,7 +13,8 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 lib=./usr/lib/$multiarch
 runtime=libquorin-math-c99f$version dev=libquorin-math-c99f-dev tool=quorin-math
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; echo "cpack failed" >&2; exit 1; }
 deb() { echo "$work/${1}_${version}_$arch.deb"; }
 for p in $runtime $dev $tool; do
   [ -f "$(deb $p)" ] || { echo "cpack made no $(basename "$(deb $p)")" >&2; exit 1; }
@@ -83,15 +84,15 @@ done
 grep -q mpfr <<<"$(field $tool Depends)" || fail "$tool does not depend on MPFR"
 for p in $runtime $dev $tool; do
   [ "$(field $p Version)" = "$version" ] || fail "$p: Version $(field $p Version)"
-  synopsis=$(field $p Description | head -1)
+  synopsis=$(field $p Description | sed -n 1p)
   [ ${#synopsis} -lt 80 ] || fail "$p: synopsis of ${#synopsis} characters"
   [ "$(field $p Description | wc -l)" -gt 2 ] || fail "$p: no extended description"
-  if file -L "$work/root/$lib/libquorin_math_c99f.so.$version" | grep -q 'not stripped'; then
-    fail "the shared object is not stripped"
-  fi
 done
+if file -L "$work/root/$lib/libquorin_math_c99f.so.$version" | grep 'not stripped' >/dev/null; then
+  fail "the shared object is not stripped"
+fi
 dpkg-deb -x "$(deb $tool)" "$work/root"
-file "$work/root/usr/bin/quorin-math" | grep -q ', stripped' || fail "quorin-math is not stripped"
+file "$work/root/usr/bin/quorin-math" | grep ', stripped' >/dev/null || fail "quorin-math is not stripped"
 
 # lintian: no error (its warnings are listed in the README).
 for p in $runtime $dev $tool; do

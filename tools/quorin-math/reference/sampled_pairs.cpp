@@ -72,8 +72,10 @@ std::uint64_t mix(std::uint64_t z) {
 
 }  // namespace
 
-pair_sample::pair_sample(bool long_double_direction)
-    : floats_(special_floats()), long_double_direction_(long_double_direction) {
+pair_sample::pair_sample(bool long_double_direction, std::uint64_t random_pairs)
+    : floats_(special_floats()),
+      long_double_direction_(long_double_direction),
+      random_pairs_(random_pairs) {
   for (float f : floats_) directions_.push_back({0, f, f});
   if (long_double_direction)
     for (long double w : between_floats(floats_)) directions_.push_back({0, 0.0f, w});

@@ -95,26 +95,9 @@ double mpfr_binary32::wide_value(mpfr_function f, float x, long double y) {
 
 double mpfr_binary32::relative_error(mpfr_function f, double x, double value, double value_lo) {
   const exponent_range widest(mpfr_get_emin_min(), mpfr_get_emax_max());
-  if (mpfr_get_prec(exact_) != 128) mpfr_set_prec(exact_, 128);
   mpfr_set_d(x_double_, x, MPFR_RNDN);
   mpfr_set_ui(y_, 0, MPFR_RNDN);
   f(exact_, x_double_, y_, MPFR_RNDN);
-  return error_against_exact(value, value_lo);
-}
-
-std::pair<double, double> mpfr_binary32::relative_errors(mpfr_function f, double x,
-                                                         double first, double second,
-                                                         mpfr_prec_t bits) {
-  const exponent_range widest(mpfr_get_emin_min(), mpfr_get_emax_max());
-  if (mpfr_get_prec(exact_) != bits) mpfr_set_prec(exact_, bits);
-  mpfr_set_d(x_double_, x, MPFR_RNDN);
-  mpfr_set_ui(y_, 0, MPFR_RNDN);
-  f(exact_, x_double_, y_, MPFR_RNDN);
-  const double e1 = error_against_exact(first, 0);
-  return {e1, error_against_exact(second, 0)};
-}
-
-double mpfr_binary32::error_against_exact(double value, double value_lo) {
   if (mpfr_zero_p(exact_)) return value == 0 && value_lo == 0 ? 0 : HUGE_VAL;
   mpfr_set_d(error_, value, MPFR_RNDN);
   mpfr_add_d(error_, error_, value_lo, MPFR_RNDN);  // exact at 128 bits for a double-double

@@ -6,8 +6,6 @@
 
 #include <mpfr.h>
 
-#include <utility>
-
 namespace quorin_accuracy {
 
 // Evaluates the function at x (and y for two-argument functions) into out, rounded in the
@@ -48,15 +46,8 @@ class mpfr_binary32 {
   // the double kernels. Infinity when f(x) is zero and the value is not, 0 when both are.
   double relative_error(mpfr_function f, double x, double value, double value_lo = 0);
 
-  // relative_error of two doubles at one argument, f(x) evaluated once to `bits` bits (64 is
-  // 2^-11 of the 2^-53 errors measured, and twice as fast): the error-bound sweeps.
-  std::pair<double, double> relative_errors(mpfr_function f, double x, double first,
-                                            double second, mpfr_prec_t bits = 128);
-
  private:
   void evaluate_wide(mpfr_function f, float x, long double y);
-  // |value - exact_| / |exact_| once exact_ holds f(x).
-  double error_against_exact(double value, double value_lo);
 
   mpfr_t x_, y_, narrow_, wide_, difference_;
   mpfr_t x_double_, exact_, error_;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "quorin/math/erf.hpp"
+#include "quorin/math/gamma.hpp"
+#include "quorin/math/gamma_fast.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin/math/log1p_expm1.hpp"
@@ -34,6 +36,25 @@ double acosh_fast(float x) { return detail::acosh_fast_value(x); }
 // The fast paths of the odd functions work on |x|; the float result takes the sign of x.
 double asinh_fast(float x) { return std::copysign(detail::asinh_fast_value(x), x); }
 double atanh_fast(float x) { return std::copysign(detail::atanh_fast_value(x), x); }
+double tgamma_reference(float x) {
+  return detail::gamma_imp(double{x}, forwarding_errno_policy(),
+                           quorin::math::lanczos::lanczos13m53());
+}
+double tgamma_fast(float x) { return detail::tgamma_fast_value(x); }
+double lgamma_reference(float x) {
+  return detail::lgamma_imp(double{x}, forwarding_errno_policy(),
+                            quorin::math::lanczos::lanczos13m53());
+}
+double lgamma_fast(float x) {
+  double terms;
+  return detail::lgamma_fast_value(x, terms);
+}
+// |A| + |B| of ln |Gamma(x)| = -A - B for x < 0, against which both errors are bounded there.
+double lgamma_terms(float x) {
+  double terms;
+  detail::lgamma_fast_value(x, terms);
+  return terms;
+}
 
 }  // namespace
 
@@ -54,6 +75,17 @@ const std::vector<bound_row>& bound_rows() {
       {"atanhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, atanh_reference, atanh_fast},
       {"atanhf", "-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, atanh_reference, atanh_fast},
       {"atanhf", "[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, atanh_reference, atanh_fast},
+      {"tgammaf", "[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, tgamma_reference, tgamma_fast},
+      {"tgammaf", "[7/8, 36]", 0.875f, 36.0f, tgamma_reference, tgamma_fast},
+      {"tgammaf", "(-40, -1]", -0x1.3ffffep+5f, -1.0f, tgamma_reference, tgamma_fast},
+      {"tgammaf", "(-1, -2^-26]", -0x1.fffffep-1f, -0x1p-26f, tgamma_reference, tgamma_fast},
+      {"lgammaf", "[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, lgamma_reference, lgamma_fast},
+      {"lgammaf", "[7/8, 16)", 0.875f, 0x1.fffffep+3f, lgamma_reference, lgamma_fast},
+      {"lgammaf", "[16, 2^122)", 16.0f, 0x1.fffffep+121f, lgamma_reference, lgamma_fast},
+      {"lgammaf", "[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, lgamma_reference, lgamma_fast,
+       lgamma_terms},
+      {"lgammaf", "(-2^23, -2^-26] /(|A|+|B|)", -0x1.fffffep+22f, -0x1p-26f, lgamma_reference,
+       lgamma_fast, lgamma_terms},
   };
   return rows;
 }

@@ -50,7 +50,8 @@ inline double sse_sqrt(double v) noexcept {
 //          [2^-13, 0.5)    E_r 2^-52.01  E_f 2^-48.13   (both signs)
 //          [0.5, 1-2^-20]  E_r 2^-52.33  E_f 2^-51.44   (negative; 2^-52.41 positive)
 //
-// (quorin-error-bounds --precision 64: 1.09 billion floats, 47 minutes on 10 busy threads.) E_f is used as 2^-47.68,
+// (1.09 billion floats, 47 minutes on 10 busy threads; MPFR's value was taken to 64 bits,
+// 2^-11 of the errors measured, rather than the tool's 128.) E_f is used as 2^-47.68,
 // above the largest measured, 2^-48.13; E_r as 2^-49, at least 4 times each function's largest
 // measured E_r (2^-51.93, 2^-51.48, 2^-52.01). Their sum, 2^-47.2, is a margin of 57 units
 // of the last place, and about 2 inputs in 10^7 fall through.

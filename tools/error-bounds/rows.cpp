@@ -3,9 +3,13 @@
 // over the floats the fast path answers.
 #include "rows.hpp"
 
+#include <cmath>
+
 #include "quorin/math/erf.hpp"
 #include "quorin/math/gamma.hpp"
 #include "quorin/math/gamma_fast.hpp"
+#include "quorin/math/inverse_hyperbolic.hpp"
+#include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin/math/log1p_expm1.hpp"
 
 namespace quorin_error_bounds {
@@ -25,6 +29,13 @@ double expm1_reference(float x) {
   return detail::expm1_imp(double{x}, precision_53(), forwarding_errno_policy());
 }
 
+double acosh_reference(float x) { return detail::acosh_imp(double{x}, forwarding_errno_policy()); }
+double asinh_reference(float x) { return detail::asinh_imp(double{x}, forwarding_errno_policy()); }
+double atanh_reference(float x) { return detail::atanh_imp(double{x}, forwarding_errno_policy()); }
+double acosh_fast(float x) { return detail::acosh_fast_value(x); }
+// The fast paths of the odd functions work on |x|; the float result takes the sign of x.
+double asinh_fast(float x) { return std::copysign(detail::asinh_fast_value(x), x); }
+double atanh_fast(float x) { return std::copysign(detail::atanh_fast_value(x), x); }
 double tgamma_reference(float x) {
   return detail::gamma_imp(double{x}, forwarding_errno_policy(),
                            quorin::math::lanczos::lanczos13m53());
@@ -52,6 +63,18 @@ const std::vector<bound_row>& bound_rows() {
       {"erff", "[2^-20, 5.8)", 0x1p-20f, 0x1.733332p+2f, erf_reference, nullptr},
       {"erfcf", "[-3.9, 9.1)", -3.9f, 9.1f, erfc_reference, nullptr},
       {"expm1f", "[-25, 88.7]", -25.0f, 88.7f, expm1_reference, nullptr},
+      // The reference's branches, each a row. asinh_imp is exactly odd (it reflects), and so is
+      // atanh_imp below 0.5 (x + x^3/3, and a difference of two log1p values that swap), so
+      // their positive floats stand for the negative ones; atanh_imp is not from 0.5 up.
+      {"acoshf", "(1, 1.5)", 0x1.000002p0f, 0x1.7ffffep0f, acosh_reference, acosh_fast},
+      {"acoshf", "[1.5, 2^26]", 1.5f, 0x1p26f, acosh_reference, acosh_fast},
+      {"asinhf", "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, asinh_reference, asinh_fast},
+      {"asinhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, asinh_reference, asinh_fast},
+      {"asinhf", "[0.5, 2^26]", 0.5f, 0x1p26f, asinh_reference, asinh_fast},
+      {"atanhf", "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, atanh_reference, atanh_fast},
+      {"atanhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, atanh_reference, atanh_fast},
+      {"atanhf", "-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, atanh_reference, atanh_fast},
+      {"atanhf", "[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, atanh_reference, atanh_fast},
       {"tgammaf", "[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, tgamma_reference, tgamma_fast},
       {"tgammaf", "[7/8, 36]", 0.875f, 36.0f, tgamma_reference, tgamma_fast},
       {"tgammaf", "(-40, -1]", -0x1.3ffffep+5f, -1.0f, tgamma_reference, tgamma_fast},

@@ -8,6 +8,7 @@
 //   exp_kernel(hi, lo)      e^(hi + lo), the same range for hi, |lo| <= 2^-30;
 //                           relative error below 2^-52.8 (half an ulp plus 2^-60), measured
 //                           2^-53.0 on sampled arguments.
+//   exp_reduction(hi, lo)   the pieces of e^(hi + lo) before they are summed, for expm1.
 //   log_kernel_dd(x)        ln x as an unevaluated sum hi + lo, x a positive normal double;
 //                           relative error of hi + lo below 2^-58, measured 2^-59.8.
 //   log_kernel(x)           ln x rounded to double; relative error below 2^-52.9.
@@ -321,8 +322,18 @@ inline constexpr log_entry log_reduction[128] = {
 
 }  // namespace kernel_tables
 
-// e^(hi + lo): hi = k ln2/128 + r with |r| <= ln2/256, e^(hi + lo) = 2^(k/128) e^(r + lo).
-inline double exp_kernel(double hi, double lo) noexcept {
+// e^(hi + lo) = 2^e (t_hi + t_lo) (1 + p): 2^(k/128) = 2^e 2^(j/128) with the table's
+// t_hi + t_lo = 2^(j/128), and e^r - 1 = p for the remainder |r| <= ln2/256. exp_kernel adds
+// them up; expm1 subtracts 1 first. The power of two is applied last, so that the small
+// terms never become subnormal.
+struct exp_reduced {
+  double t_hi;
+  double t_lo;
+  double p;
+  double two_e;
+};
+
+inline exp_reduced exp_reduction(double hi, double lo) noexcept {
   constexpr double inverse_step = 0x1.71547652b82fep7;  // 128/ln2
   // ln2/128 = step_hi + step_lo; step_hi has 34 bits, so k step_hi is exact for |k| < 2^18
   // and hi - k step_hi is exact (Sterbenz).
@@ -345,9 +356,15 @@ inline double exp_kernel(double hi, double lo) noexcept {
   const double p = r + r2 * ((c2 + r * c3) + r2 * (c4 + r * c5));
 
   const std::int64_t j = k & 127;
-  const int e = static_cast<int>((k - j) / 128);
   const double_double t = kernel_tables::exp2_fractions[j];
-  return (t.hi + (t.hi * p + t.lo)) * power_of_two(e);
+  // k >> 7 is floor(k / 128): GCC shifts signed integers arithmetically.
+  return {t.hi, t.lo, p, power_of_two(static_cast<int>(k >> 7))};
+}
+
+// e^(hi + lo). 2^e is a normal double on the kernel's domain, so the scaling is exact.
+inline double exp_kernel(double hi, double lo) noexcept {
+  const exp_reduced e = exp_reduction(hi, lo);
+  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
 }
 
 inline double exp_kernel(double x) noexcept {

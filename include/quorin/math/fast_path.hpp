@@ -45,10 +45,13 @@ inline bool round_to_nearest() noexcept {
   float tiny = 0x1.8p-24f;
   float one = 1.0f;
   asm volatile("" : "+x"(tiny), "+x"(one));
-  float up = one + tiny;     // 1 + 2^-23 in nearest and upward, 1 otherwise
-  float down = -one - tiny;  // -1 - 2^-23 in nearest and downward, -1 otherwise
-  asm volatile("" : "+x"(up), "+x"(down));
-  return up != 1.0f && down != -1.0f;
+  const float up = one + tiny;     // 1 + 2^-23 in nearest and upward, 1 otherwise
+  const float down = -one - tiny;  // -1 - 2^-23 in nearest and downward, -1 otherwise
+  std::uint32_t up_bits, down_bits;
+  asm volatile("movd %1, %0" : "=r"(up_bits) : "x"(up));
+  asm volatile("movd %1, %0" : "=r"(down_bits) : "x"(down));
+  // Compared as integers: two exact bit patterns, no unordered cases to branch on.
+  return ((up_bits ^ 0x3f800001u) | (down_bits ^ 0xbf800001u)) == 0;
 }
 
 class rounding_margin {
@@ -63,11 +66,18 @@ class rounding_margin {
 
   // The float that both paths narrow to, stored in result, when y is clear of every boundary
   // by more than the margin; false otherwise (result untouched). Assumes round-to-nearest.
+  // The distance from y to the midpoint inside its float interval, in units of y's last
+  // place, is the dropped 29 bits minus 2^28: |distance| <= threshold is one unsigned
+  // comparison.
   bool narrow(double y, float& result) const noexcept {
     const double a = std::fabs(y);
     if (!(a > lower_ && a < upper_)) return false;
-    // Distance from y to the midpoint inside its float interval, in units of y's last place:
-    // the dropped 29 bits minus 2^28. |distance| <= threshold as one unsigned comparison.
+    return narrow_interior(y, result);
+  }
+
+  // The same for a y that the caller knows to lie between 2 FLT_MIN and FLT_MAX / 2 in
+  // magnitude, so that the float range's edges need no test.
+  bool narrow_interior(double y, float& result) const noexcept {
     const std::uint64_t dropped = bits_of(y) & ((std::uint64_t{1} << 29) - 1);
     if (dropped - (std::uint64_t{1} << 28) + threshold_ <= 2 * threshold_) return false;
     result = static_cast<float>(y);

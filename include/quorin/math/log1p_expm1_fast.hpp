@@ -1,0 +1,58 @@
+// Fast path of expm1f: e^x - 1 from the exp kernel's reduction, answered only where the
+// rounding test proves the float equal to the reference algorithm's.
+//
+// It answers normal x from -704 to 88 outside [2^-52, 2^-26) in magnitude: x itself below
+// 2^-52, where the reference returns x exactly (so in every rounding mode), -1 below -25
+// (e^x < 2^-36), and 2^(k/128) e^r - 1 with the 1 taken off before the small terms are added
+// otherwise. It leaves to the reference: zeros and subnormal arguments (ERANGE),
+// 2^-52 <= |x| < 2^-26, below -704 (the platform's exp may meet subnormal results and store
+// ERANGE there), from 88 up (results near and beyond FLT_MAX), infinities, NaNs, directed rounding modes, and inputs whose double value lies
+// within the margin of a float boundary. No subnormal value arises for the inputs answered,
+// so it holds under flush-to-zero and denormals-are-zero as well.
+#pragma once
+
+#include <cstdint>
+
+#include "quorin/math/exact_operations.hpp"
+#include "quorin/math/exp_log_kernels.hpp"
+#include "quorin/math/fast_path.hpp"
+
+namespace quorin::math::detail {
+
+// e^x - 1 for -25 <= x < 88 and |x| >= 2^-26. For k = 0 it is p itself; otherwise 2^e t_hi - 1
+// is exact or rounds once, and the rest adds in one more rounding. Relative error below
+// 2^-51.4; measured 2^-ERR over every float of the range.
+inline double expm1_fast_value(double x) noexcept {
+  const exp_reduced e = exp_reduction(x, 0.0);
+  const double scale = e.t_hi * e.two_e;
+  return (scale - 1) + (scale * e.p + e.t_lo * e.two_e);
+}
+
+// E_f and E_r: expm1_imp's double value measured on every float of [-25, -2^-26] and
+// [2^-26, 88.7] against MPFR
+// (tools/error-bounds): 2^-ERR, used times 4.
+inline constexpr double expm1_fast_bound = 0x1.8p-52;  // 2^-51.4
+inline constexpr double expm1_reference_bound = 0x1p-46;
+
+inline bool expm1_fast(float x, float& result) noexcept {
+  static constexpr rounding_margin margin(expm1_fast_bound + expm1_reference_bound);
+  const std::uint32_t b = bits_of(x);
+  const std::uint32_t a = b & 0x7fffffffu;
+  if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
+  // |x| < 2^-52: the reference returns x itself.
+  if (a < 0x25800000u) {
+    result = x;
+    return true;
+  }
+  if (b >= 0x42b00000u && b < 0x80000000u) return false;  // x >= 88
+  if (b > 0x80000000u && a > 0x41c80000u) {              // x < -25
+    if (a > 0x44300000u || !round_to_nearest()) return false;  // x < -704
+    result = -1.0f;
+    return true;
+  }
+  if (a < 0x32800000u || !round_to_nearest()) return false;  // |x| < 2^-26
+  // 2^-26 < |e^x - 1| < e^88 < FLT_MAX / 2: far inside the float range.
+  return margin.narrow_interior(expm1_fast_value(x), result);
+}
+
+}  // namespace quorin::math::detail

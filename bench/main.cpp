@@ -20,9 +20,12 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "harness/exported_interface.hpp"
 
 namespace quorin_bench {
 namespace {
+
+using quorin_interface::signature;
 
 std::uint32_t to_bits(float f) {
   std::uint32_t b;
@@ -130,6 +133,8 @@ loop_set loops_for(signature s) {
     case signature::ll_f: return {loops<signature::ll_f>::throughput, loops<signature::ll_f>::latency, loops<signature::ll_f>::counted};
     case signature::f_ff: return {loops<signature::f_ff>::throughput, loops<signature::f_ff>::latency, loops<signature::f_ff>::counted};
     case signature::f_fld: return {loops<signature::f_fld>::throughput, loops<signature::f_fld>::latency, loops<signature::f_fld>::counted};
+    case signature::i_f:  // the classification is not timed
+    case signature::b_f: break;
   }
   std::abort();
 }
@@ -208,7 +213,7 @@ int main(int argc, char** argv) {
   {
     inputs& in = data.back();
     std::vector<float> x, y;
-    table[14].inputs(x, y);
+    row_of("copysignf").inputs(x, y);
     for (float f : x) in.x.push_back(to_bits(f));
     in.y = y;
     subjects.push_back({"floor1", "floor", symbol_or_die(floor, "quorin_bench_floorf"),
@@ -218,7 +223,8 @@ int main(int argc, char** argv) {
   }
   for (std::size_t k = 0; k < table.size(); ++k) {
     const function_row& row = table[k];
-    const std::string ours = std::string("quorin_") + row.name;
+    const quorin_interface::exported_function& f = quorin_interface::exported(row.name);
+    const std::string ours(f.symbol);
     void* mine = dlsym(library, ours.c_str());
     if (!mine) {
       std::fprintf(stderr, "quorin-bench: %s not in the library, skipped\n", ours.c_str());
@@ -230,8 +236,8 @@ int main(int argc, char** argv) {
     for (float f : x) in.x.push_back(to_bits(f));
     in.y = y;
     for (float f : y) in.y_long.push_back(f);
-    const subject a{row.name, "quorin", mine, row.sig, &in};
-    const subject b{row.name, "libm", symbol_or_die(libm, row.name), row.sig, &in};
+    const subject a{row.name, "quorin", mine, f.sig, &in};
+    const subject b{row.name, "libm", symbol_or_die(libm, row.name), f.sig, &in};
     subjects.push_back(opt.libm_first ? b : a);
     subjects.push_back(opt.libm_first ? a : b);
   }

@@ -15,7 +15,7 @@
 
 #include "accuracy/functions.hpp"
 #include "accuracy/mpfr_binary32.hpp"
-#include "parallel_sweep.hpp"
+#include "harness/sweep_engine.hpp"
 #include "rows.hpp"
 
 namespace {
@@ -47,8 +47,6 @@ struct worst {
   }
 };
 
-struct no_mismatch {};
-
 void measure(const bound_row& row, unsigned threads) {
   const auto* measured = quorin_accuracy::find_function(row.function);
   if (!measured) {
@@ -59,8 +57,11 @@ void measure(const bound_row& row, unsigned threads) {
   const std::uint64_t count = std::uint64_t{ordered(row.hi)} - first + 1;
   worst reference, fast;
   std::mutex lock;
-  const auto outcome = quorin_exhaustive::parallel_sweep<no_mismatch>(
-      count, 1 << 16, threads, [&](std::uint64_t begin, std::uint64_t end, auto&&) {
+  quorin_harness::sweep_plan plan;
+  plan.total = count;
+  plan.threads = threads;
+  const double seconds = quorin_harness::run_pool(
+      plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
         auto& mpfr = quorin_accuracy::thread_mpfr();
         worst r, f;
         for (std::uint64_t i = begin; i < end; ++i) {
@@ -72,11 +73,11 @@ void measure(const bound_row& row, unsigned threads) {
         reference.take(r.error, r.at);
         fast.take(f.error, f.at);
       });
-  std::printf("%-8s %-22s %11llu inputs  E_r 2^%.2f at %a (x%g: 2^%.2f)", row.function,
-              row.range, static_cast<unsigned long long>(count), std::log2(reference.error),
-              reference.at, safety_factor, std::log2(reference.error * safety_factor));
+  std::printf("%-8s %-22s %11llu inputs  E_r 2^%.2f at %a (x%g: 2^%.2f)", row.function, row.range,
+              static_cast<unsigned long long>(count), std::log2(reference.error), reference.at,
+              safety_factor, std::log2(reference.error * safety_factor));
   if (row.fast) std::printf("  E_f 2^%.2f at %a", std::log2(fast.error), fast.at);
-  std::printf("  %.1f s\n", outcome.seconds);
+  std::printf("  %.1f s\n", seconds);
   std::fflush(stdout);
 }
 

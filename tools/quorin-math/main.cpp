@@ -11,6 +11,7 @@
 #include "evaluate.hpp"
 #include "functions.hpp"
 #include "sweep.hpp"
+#include "verify.hpp"
 
 namespace {
 
@@ -24,6 +25,9 @@ void print_usage() {
       "\n"
       "  quorin-math                 print a demonstration table of every function\n"
       "  quorin-math FUNC ARG [ARG2] evaluate one function; FUNC with or without quorin_\n"
+      "  quorin-math verify [FUNC[,FUNC...]|all] [--threads N]\n"
+      "                              prove this system's library identical to the reference\n"
+      "                              transcriptions on every float input (verify --help)\n"
       "\n"
       "Arguments: decimal (0.25, -1e-30), hex float (0x1.8p-3), inf, -inf, nan, -nan, or a\n"
       "raw float bit pattern written bits:0x7fc00001. nexttowardf reads its second argument\n"
@@ -34,8 +38,8 @@ void print_usage() {
       "\n"
       "Functions:",
       usage_line);
-  for (const function_entry& f : all_functions())
-    std::printf(" %s%s", f.cplusplus ? "" : "quorin_", std::string(f.name).c_str());
+  for (const exported_function& f : exported_interface)
+    std::printf(" %s%s", f.cplusplus() ? "" : "quorin_", std::string(f.name).c_str());
   std::printf("\n");
 }
 
@@ -45,14 +49,14 @@ int bad_usage(const std::string& problem) {
 }
 
 // The second argument: long double for nexttowardf, float otherwise.
-std::optional<long double> parse_second(const function_entry& f, std::string_view text) {
-  if (f.sig == signature::float_long_double_to_float) return parse_long_double(text);
+std::optional<long double> parse_second(const exported_function& f, std::string_view text) {
+  if (f.sig == signature::f_fld) return parse_long_double(text);
   if (auto y = parse_float(text)) return static_cast<long double>(*y);
   return std::nullopt;
 }
 
-std::string call_text(const function_entry& f, std::string_view x, std::string_view y) {
-  std::string text = (f.cplusplus ? "quorin::math::tr1::" : "quorin_") + std::string(f.name);
+std::string call_text(const exported_function& f, std::string_view x, std::string_view y) {
+  std::string text = f.qualified_name();
   text += '(';
   text += x;
   if (f.arity() == 2) {
@@ -62,7 +66,7 @@ std::string call_text(const function_entry& f, std::string_view x, std::string_v
   return text + ')';
 }
 
-int evaluate_one(const function_entry& f, const std::vector<std::string_view>& args) {
+int evaluate_one(const exported_function& f, const std::vector<std::string_view>& args) {
   if (static_cast<int>(args.size()) != f.arity())
     return bad_usage(std::string(f.name) + " takes " + std::to_string(f.arity()) +
                      (f.arity() == 1 ? " argument" : " arguments") + ", got " +
@@ -97,8 +101,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 int demonstration() {
   std::printf("%-44s %-50s %s\n", "call", "result", "errno");
-  for (const function_entry& f : all_functions()) {
-    for (std::string_view call : split(f.demo_args, ' ')) {
+  for (const exported_function& f : exported_interface) {
+    for (std::string_view call : split(f.demo, ' ')) {
       const auto args = split(call, ',');
       const auto x = parse_float(args.at(0));
       long double y = 0;
@@ -118,13 +122,14 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "accuracy") return quorin_accuracy::accuracy_command(argc - 2, argv + 2);
   if (command == "sweep") return sweep_command(argc - 2, argv + 2);
+  if (command == "verify") return verify_command(argc - 2, argv + 2);
   if (command == "--help" || command == "-h") {
     print_usage();
     return 0;
   }
   if (!command.empty() && command.front() == '-' && parse_float(command) == std::nullopt)
     return bad_usage("unknown option '" + std::string(command) + "'");
-  const function_entry* f = find_function(command);
+  const exported_function* f = find_exported(command);
   if (!f) return bad_usage("unknown function '" + std::string(command) + "'");
   return evaluate_one(*f, std::vector<std::string_view>(argv + 2, argv + argc));
 }

@@ -1,7 +1,5 @@
 // quorin-math sweep: every one-argument function and predicate of the table, on every
 // float input or on a stratified sample, each in a watched child process.
-#include <sched.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "harness/sweep_engine.hpp"
 #include "sweep.hpp"
 
 namespace quorin_tool {
@@ -40,30 +39,8 @@ void print_sweep_help() {
       sweep_usage);
 }
 
-std::uint64_t bits_of(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-
 std::uint64_t call_entry(const void* context, float x) {
-  const function_entry& f = *static_cast<const function_entry*>(context);
-  switch (f.sig) {
-    case signature::float_to_float: return bits_of(f.unary(x));
-    case signature::float_to_long: return static_cast<std::uint64_t>(f.to_long(x));
-    case signature::float_to_long_long: return static_cast<std::uint64_t>(f.to_long_long(x));
-    case signature::float_to_int: return static_cast<std::uint64_t>(f.to_int(x));
-    case signature::float_to_bool: return f.to_bool(x);
-    default: return 0;
-  }
-}
-
-unsigned usable_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  const unsigned n = std::thread::hardware_concurrency();
-  return n ? n : 1;
+  return (*static_cast<const quorin_interface::resolved_function*>(context))({x});
 }
 
 int usage_error(const std::string& problem) {
@@ -81,8 +58,8 @@ bool read_number(const char* text, double& out) {
 
 int sweep_command(int argc, char** argv) {
   sweep_options options;
-  options.threads = usable_cores();
-  std::vector<const function_entry*> chosen;
+  options.threads = quorin_harness::usable_cores();
+  std::vector<quorin_interface::resolved_function> chosen;
   for (int a = 0; a < argc; ++a) {
     const std::string_view arg = argv[a];
     double value = 0;
@@ -101,14 +78,14 @@ int sweep_command(int argc, char** argv) {
       if (arg == "--stall") options.stall_seconds = value;
       if (arg == "--limit") options.limit_seconds = value;
     } else if (arg == "all") {
-      for (const function_entry& f : all_functions())
-        if (f.arity() == 1) chosen.push_back(&f);
-    } else if (const function_entry* f = find_function(arg)) {
+      for (const exported_function& f : exported_interface)
+        if (f.arity() == 1) chosen.push_back({&f, address_of(f)});
+    } else if (const exported_function* f = find_exported(arg)) {
       if (f->arity() != 1)
         return usage_error(std::string(f->name) +
                            " takes two arguments; only one-argument "
                            "functions are swept");
-      chosen.push_back(f);
+      chosen.push_back({f, address_of(*f)});
     } else {
       return usage_error("unknown function or option '" + std::string(arg) + "'");
     }
@@ -123,11 +100,11 @@ int sweep_command(int argc, char** argv) {
   unsigned failures = 0;
   std::uint64_t inputs = 0;
   double seconds = 0, cpu_seconds = 0;
-  for (const function_entry* f : chosen) {
+  for (const quorin_interface::resolved_function& f : chosen) {
     sweep_job job;
-    job.name = std::string(f->name);
+    job.name = std::string(f.info->name);
     job.call = call_entry;
-    job.context = f;
+    job.context = &f;
     const sweep_report r = run_sweep(job, options);
     inputs += r.inputs;
     seconds += r.seconds;

@@ -24,8 +24,8 @@
 // separate the bottom of a binade from the midpoint below it, so looking at the 29 bits that
 // narrowing drops is enough.
 //
-// round_to_nearest() costs two float additions: 1 + 1.5*2^-24 and -1 - 1.5*2^-24 both round
-// away from 1 in magnitude only under round-to-nearest. It raises inexact, so call it after the
+// round_to_nearest() costs one vector addition of two lanes: 1 + 1.5*2^-24 and
+// -1 - 1.5*2^-24 both round away from 1 in magnitude only under round-to-nearest. It raises inexact, so call it after the
 // filters that send exact and special inputs to the reference algorithm. It reads no control
 // register, and flush-to-zero and denormals-are-zero do not change its answer.
 #pragma once
@@ -42,16 +42,19 @@ namespace quorin::math::detail {
 // empty asm statements so that the compiler, which assumes the default environment, can
 // neither fold the additions nor move them.
 inline bool round_to_nearest() noexcept {
-  float tiny = 0x1.8p-24f;
-  float one = 1.0f;
-  asm volatile("" : "+x"(tiny), "+x"(one));
-  const float up = one + tiny;     // 1 + 2^-23 in nearest and upward, 1 otherwise
-  const float down = -one - tiny;  // -1 - 2^-23 in nearest and downward, -1 otherwise
-  std::uint32_t up_bits, down_bits;
-  asm volatile("movd %1, %0" : "=r"(up_bits) : "x"(up));
-  asm volatile("movd %1, %0" : "=r"(down_bits) : "x"(down));
+  using floats = float __attribute__((vector_size(16)));
+  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
+  floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  asm volatile("" : "+x"(one), "+x"(tiny));
+  // Both sums in one instruction: 1 + 2^-23 in nearest and upward (1 otherwise), and
+  // -1 - 2^-23 in nearest and downward (-1 otherwise).
+  floats sum = one + tiny;
+  asm volatile("" : "+x"(sum));
+  std::uint64_t low;
+  static_assert(sizeof low == 8);
+  __builtin_memcpy(&low, &sum, sizeof low);
   // Compared as integers: two exact bit patterns, no unordered cases to branch on.
-  return ((up_bits ^ 0x3f800001u) | (down_bits ^ 0xbf800001u)) == 0;
+  return low == 0xbf8000013f800001ull;
 }
 
 class rounding_margin {

@@ -19,23 +19,30 @@
 
 namespace quorin::math::detail {
 
-// e^x - 1 for -25 <= x < 88 and |x| >= 2^-26. For k = 0 it is p itself; otherwise 2^e t_hi - 1
-// is exact or rounds once, and the rest adds in one more rounding. Relative error below
-// 2^-51.4; measured 2^-ERR over every float of the range.
+// e^x - 1 for -25 <= x < 88 and |x| >= 2^-26: 2^e t_hi (1 + p) - 1 with the 1 taken off
+// first, 2^e t_hi exact and formed in the exponent field. For k = 0 it is p itself. The
+// table's low part is left out: at most 2^-54 e^x, which next to the smallest result of
+// k != 0 (|x| >= ln2/256, e^x / |e^x - 1| < 370) is 2^-45.5 of it. Relative error below
+// 2^-45.4 with the rounding; measured 2^-ERR over every float of the range.
 inline double expm1_fast_value(double x) noexcept {
-  const exp_reduced e = exp_reduction(x, 0.0);
-  const double scale = e.t_hi * e.two_e;
-  return (scale - 1) + (scale * e.p + e.t_lo * e.two_e);
+  const exp_argument a = exp_reduce(x);
+  const double p = exp_remainder(a.r);
+  const std::uint64_t t = bits_of(kernel_tables::exp2_fractions[a.k & 127].hi);
+  const double scale = double_from_bits(t + (static_cast<std::uint64_t>(a.k >> 7) << 52));
+  return (scale - 1) + scale * p;
 }
 
 // E_f and E_r: expm1_imp's double value measured on every float of [-25, -2^-26] and
 // [2^-26, 88.7] against MPFR
 // (tools/error-bounds): 2^-ERR, used times 4.
-inline constexpr double expm1_fast_bound = 0x1.8p-52;  // 2^-51.4
+inline constexpr double expm1_fast_bound = 0x1.9p-46;  // 2^-45.36
 inline constexpr double expm1_reference_bound = 0x1p-46;
 
-inline bool expm1_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(expm1_fast_bound + expm1_reference_bound);
+inline constexpr rounding_margin expm1_margin(expm1_fast_bound + expm1_reference_bound);
+
+// The arguments outside 2^-26 <= |x| < 25, kept out of line so that the usual case is one
+// well-predicted branch.
+[[gnu::cold, gnu::noinline]] inline bool expm1_fast_edges(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
@@ -44,15 +51,26 @@ inline bool expm1_fast(float x, float& result) noexcept {
     result = x;
     return true;
   }
-  if (b >= 0x42b00000u && b < 0x80000000u) return false;  // x >= 88
-  if (b > 0x80000000u && a > 0x41c80000u) {              // x < -25
-    if (a > 0x44300000u || !round_to_nearest()) return false;  // x < -704
-    result = -1.0f;
-    return true;
+  if (a < 0x32800000u) return false;  // 2^-52 <= |x| < 2^-26
+  if (b < 0x80000000u) {              // 25 <= x
+    if (b >= 0x42b00000u || !round_to_nearest()) return false;  // x >= 88
+    // e^88 < FLT_MAX / 2: far inside the float range.
+    return expm1_margin.narrow_interior(expm1_fast_value(x), result);
   }
-  if (a < 0x32800000u || !round_to_nearest()) return false;  // |x| < 2^-26
-  // 2^-26 < |e^x - 1| < e^88 < FLT_MAX / 2: far inside the float range.
-  return margin.narrow_interior(expm1_fast_value(x), result);
+  if (a > 0x44300000u || !round_to_nearest()) return false;  // x < -704
+  // x <= -25: e^x < 2^-36, so e^x - 1 rounds to -1.
+  result = -1.0f;
+  return true;
+}
+
+inline bool expm1_fast(float x, float& result) noexcept {
+  const std::uint32_t a = bits_of(x) & 0x7fffffffu;
+  if (__builtin_expect(a - 0x32800000u < 0x41c80000u - 0x32800000u, 1)) {  // 2^-26 <= |x| < 25
+    if (!round_to_nearest()) return false;
+    // 2^-26 < |e^x - 1| < e^25: far inside the float range.
+    return expm1_margin.narrow_interior(expm1_fast_value(x), result);
+  }
+  return expm1_fast_edges(x, result);
 }
 
 }  // namespace quorin::math::detail

@@ -3,7 +3,10 @@
 // error of each (E_r, E_f) with the input where it occurs, and E_r with the safety factor the
 // fast paths apply (4), the figures written beside each fast path's margin.
 //
-//   quorin-error-bounds [--threads N] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--stride S] [FUNCTION...]
+//
+// --stride S measures every S-th float of each range only: a quick look, not a bound.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,14 +50,15 @@ struct worst {
   }
 };
 
-void measure(const bound_row& row, unsigned threads) {
+void measure(const bound_row& row, unsigned threads, std::uint32_t stride) {
   const auto* measured = quorin_accuracy::find_function(row.function);
   if (!measured) {
     std::fprintf(stderr, "quorin-error-bounds: no MPFR evaluation for %s\n", row.function);
     std::exit(2);
   }
   const std::uint32_t first = ordered(row.lo);
-  const std::uint64_t count = std::uint64_t{ordered(row.hi)} - first + 1;
+  const std::uint64_t span = std::uint64_t{ordered(row.hi)} - first + 1;
+  const std::uint64_t count = (span + stride - 1) / stride;
   worst reference, fast;
   std::mutex lock;
   quorin_harness::sweep_plan plan;
@@ -65,7 +69,7 @@ void measure(const bound_row& row, unsigned threads) {
         auto& mpfr = quorin_accuracy::thread_mpfr();
         worst r, f;
         for (std::uint64_t i = begin; i < end; ++i) {
-          const float x = from_ordered(static_cast<std::uint32_t>(first + i));
+          const float x = from_ordered(static_cast<std::uint32_t>(first + i * stride));
           r.take(mpfr.relative_error(measured->exact, x, row.reference(x)), x);
           if (row.fast) f.take(mpfr.relative_error(measured->exact, x, row.fast(x)), x);
         }
@@ -85,10 +89,13 @@ void measure(const bound_row& row, unsigned threads) {
 
 int main(int argc, char** argv) {
   unsigned threads = 6;
+  std::uint32_t stride = 1;
   std::vector<std::string> wanted;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       threads = static_cast<unsigned>(std::atoi(argv[++a]));
+    } else if (std::strcmp(argv[a], "--stride") == 0 && a + 1 < argc) {
+      stride = static_cast<std::uint32_t>(std::max(1, std::atoi(argv[++a])));
     } else {
       wanted.emplace_back(argv[a]);
     }
@@ -96,6 +103,6 @@ int main(int argc, char** argv) {
   for (const bound_row& row : bound_rows()) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.function;
-    if (take) measure(row, threads);
+    if (take) measure(row, threads, stride);
   }
 }

@@ -152,8 +152,8 @@ inline double erfc_fast_value(double z) noexcept {
 
 // E_f, the fast value's bound, and E_r, the reference's: erf_imp's double value measured on
 // every float of [2^-20, 5.8) against MPFR (tools/error-bounds): 2^-50.84, used times 4.
-inline constexpr double erf_fast_bound = 0x1.7p-44;    // 2^-43.47
-inline constexpr double erf_reference_bound = 0x1.1p-49;  // 4 x 2^-50.84 = 2^-48.84
+inline constexpr double erf_fast_bound = 0x1.7p-44;  // 2^-43.47; measured 2^-43.68
+inline constexpr double erf_reference_bound = 0x1.2p-49;  // 2^-48.83 >= 4 x 2^-50.84
 
 // y with the sign of the float whose bits are b.
 inline double with_sign_of(double y, std::uint32_t b) noexcept {
@@ -183,11 +183,11 @@ inline bool erf_fast(float x, float& result) noexcept {
   return margin.narrow_interior(with_sign_of(y, b), result);
 }
 
-// The erfc fast value's bound, for each of its three forms, and the reference's: erf_imp's
-// erfc measured on every float of [-3.9, -2^-20] and [2^-20, 9.2] against MPFR: 2^-ERFCR,
-// used times 4.
-inline constexpr double erfc_fast_bound = 0x1.9p-44;  // 2^-43.35
-inline constexpr double erfc_reference_bound = 0x1p-46;
+// The erfc fast value's bound, for both of its forms (measured 2^-45.76 on [-3.9, -2^-20] and
+// 2^-43.52 on [2^-20, 9.2)), and the reference's: erf_imp's erfc measured on every float of
+// those ranges against MPFR (tools/error-bounds): 2^-52.13 and 2^-50.88, used times 4.
+inline constexpr double erfc_fast_bound = 0x1.9p-44;      // 2^-43.36
+inline constexpr double erfc_reference_bound = 0x1.2p-49;  // 2^-48.83 >= 4 x 2^-50.88
 
 inline bool erfc_fast(float x, float& result) noexcept {
   static constexpr rounding_margin margin(erfc_fast_bound + erfc_reference_bound);

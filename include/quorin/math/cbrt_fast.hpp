@@ -37,7 +37,7 @@ inline constexpr cube_root_scales cube_root_scale{};
 // error below 2^-19.6 (degree 5 on [1, 2], tools/approximations/cbrt.sollya), times
 // 2^(k/3), then g + g (z - g^3) / (2 g^3 + z), which cubes the estimate's error; what is left
 // is the rounding of g^3 (a third of it passes through) and of the final sum. Relative error
-// below 2^-51.5; measured 2^-ERR over every float of [1, 8), which covers every normal float:
+// below 2^-51.5; measured 2^-52.29 over every float of [1, 8), which covers every normal float:
 // scaling z by 2^(3j) scales every intermediate value by 2^j exactly.
 inline double cbrt_fast_value(double z, double m, int k) noexcept {
   static constexpr double c[] = {
@@ -54,9 +54,9 @@ inline double cbrt_fast_value(double z, double m, int k) noexcept {
 
 // E_f, and E_r: cbrt_imp's double value measured on every float of [1, 8) against MPFR
 // (tools/error-bounds), which covers every normal float for the same reason (frexp, the
-// exact scaling and the iterations all scale by 2^j): 2^-ERR, used times 4.
+// exact scaling and the iterations all scale by 2^j): 2^-51.29, used times 4.
 inline constexpr double cbrt_fast_bound = 0x1.6p-52;  // 2^-51.5
-inline constexpr double cbrt_reference_bound = 0x1p-46;
+inline constexpr double cbrt_reference_bound = 0x1.bp-50;  // 2^-49.24 >= 4 x 2^-51.29
 
 inline bool cbrt_fast(float x, float& result) noexcept {
   static constexpr rounding_margin margin(cbrt_fast_bound + cbrt_reference_bound);

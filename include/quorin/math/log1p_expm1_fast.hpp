@@ -21,9 +21,10 @@ namespace quorin::math::detail {
 
 // e^x - 1 for -25 <= x < 88 and |x| >= 2^-26: 2^e t_hi (1 + p) - 1 with the 1 taken off
 // first, 2^e t_hi exact and formed in the exponent field. For k = 0 it is p itself. The
-// table's low part is left out: at most 2^-54 e^x, which next to the smallest result of
-// k != 0 (|x| >= ln2/256, e^x / |e^x - 1| < 370) is 2^-45.5 of it. Relative error below
-// 2^-45.4 with the rounding; measured 2^-ERR over every float of the range.
+// table's low part is left out: at most half an ulp of t_hi, 2^-53 e^x, which next to the
+// smallest result of k != 0 (|x| >= ln2/256, e^x / |e^x - 1| < 370) is 2^-44.47 of it.
+// Relative error below 2^-44.4 with the rounding; measured 2^-47.85 over every float of
+// [-25, -2^-26] and 2^-44.70 over [2^-26, 89), both next to |x| = ln2/256.
 inline double expm1_fast_value(double x) noexcept {
   const exp_argument a = exp_reduce(x);
   const double p = exp_remainder(a.r);
@@ -33,10 +34,9 @@ inline double expm1_fast_value(double x) noexcept {
 }
 
 // E_f and E_r: expm1_imp's double value measured on every float of [-25, -2^-26] and
-// [2^-26, 88.7] against MPFR
-// (tools/error-bounds): 2^-ERR, used times 4.
-inline constexpr double expm1_fast_bound = 0x1.9p-46;  // 2^-45.36
-inline constexpr double expm1_reference_bound = 0x1p-46;
+// [2^-26, 89) against MPFR (tools/error-bounds): 2^-51.94 and 2^-52.00, used times 4.
+inline constexpr double expm1_fast_bound = 0x1.9p-45;       // 2^-44.36
+inline constexpr double expm1_reference_bound = 0x1.1p-50;  // 2^-49.91 >= 4 x 2^-51.94
 
 inline constexpr rounding_margin expm1_margin(expm1_fast_bound + expm1_reference_bound);
 

@@ -26,22 +26,15 @@
 #include "fast_paths.hpp"
 #include "functions.hpp"
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 
 namespace quorin_bench {
 namespace {
 
 using quorin_interface::signature;
 
-std::uint32_t to_bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-float from_bits(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_harness::bits_of;
+using quorin_harness::float_of;
 
 // A zero that the optimiser cannot fold: the latency chain must survive compilation.
 std::uint32_t opaque_zero() {
@@ -62,33 +55,33 @@ struct kernel;
 template <>
 struct kernel<signature::f_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return to_bits(reinterpret_cast<float (*)(float)>(f)(from_bits(in.x[i] | dep)));
+    return bits_of(reinterpret_cast<float (*)(float)>(f)(float_of(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::l_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
     return static_cast<std::uint32_t>(
-        reinterpret_cast<long (*)(float)>(f)(from_bits(in.x[i] | dep)));
+        reinterpret_cast<long (*)(float)>(f)(float_of(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::ll_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
     return static_cast<std::uint32_t>(
-        reinterpret_cast<long long (*)(float)>(f)(from_bits(in.x[i] | dep)));
+        reinterpret_cast<long long (*)(float)>(f)(float_of(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::f_ff> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return to_bits(reinterpret_cast<float (*)(float, float)>(f)(from_bits(in.x[i] | dep), in.y[i]));
+    return bits_of(reinterpret_cast<float (*)(float, float)>(f)(float_of(in.x[i] | dep), in.y[i]));
   }
 };
 template <>
 struct kernel<signature::f_fld> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return to_bits(reinterpret_cast<float (*)(float, long double)>(f)(from_bits(in.x[i] | dep),
+    return bits_of(reinterpret_cast<float (*)(float, long double)>(f)(float_of(in.x[i] | dep),
                                                                       in.y_long[i]));
   }
 };
@@ -223,7 +216,7 @@ int main(int argc, char** argv) {
     inputs& in = data.back();
     std::vector<float> x, y;
     row_of("copysignf").inputs(x, y);
-    for (float f : x) in.x.push_back(to_bits(f));
+    for (float f : x) in.x.push_back(bits_of(f));
     in.y = y;
     subjects.push_back({"floor1", "floor", symbol_or_die(floor, "quorin_bench_floorf"),
                         signature::f_f, &in});
@@ -242,7 +235,7 @@ int main(int argc, char** argv) {
     inputs& in = data[k];
     std::vector<float> x, y;
     row.inputs(x, y);
-    for (float f : x) in.x.push_back(to_bits(f));
+    for (float f : x) in.x.push_back(bits_of(f));
     in.y = y;
     for (float f : y) in.y_long.push_back(f);
     const subject a{row.name, "quorin", mine, f.sig, &in};

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "harness/float_bits.hpp"
 
 namespace quorin_interface {
 
@@ -125,11 +126,7 @@ struct arguments {
 // Calls the function at address; the result's bits, widened to 64 (integers as two's
 // complement, booleans as 0 or 1).
 inline std::uint64_t call_exported(signature sig, void* address, const arguments& a) {
-  auto bits = [](float r) {
-    std::uint32_t b;
-    std::memcpy(&b, &r, sizeof b);
-    return std::uint64_t{b};
-  };
+  auto bits = [](float r) { return std::uint64_t{quorin_harness::bits_of(r)}; };
   switch (sig) {
     case signature::f_f: return bits(reinterpret_cast<float (*)(float)>(address)(a.x));
     case signature::f_ff: return bits(reinterpret_cast<float (*)(float, float)>(address)(a.x, a.y));

@@ -7,7 +7,7 @@ extern "C" float quorin_tgammaf(float x) noexcept {
   // The guard is set up before the argument is widened: widening a signalling NaN raises
   // invalid, and that flag must not reach the caller either.
   fp_exception_guard guard;
-  const double z = x;
+  const double z = detail::widen_argument(x);
   return narrow_result<float>(
       detail::gamma_imp(z, forwarding_errno_policy(), lanczos::lanczos13m53()));
 }

@@ -100,8 +100,8 @@ const unary_case tgamma_cases[] = {
     {0x40000000u, 0x3f800000u, 0, "2 from the factorial table"},
     {0x40a00000u, 0x41c00000u, 0, "5 = 24 from the factorial table"},
     {0x420c0000u, 0x7f5e1bc5u, 0, "35 = 34!, the last finite integer"},
-    {0x42100000u, 0x7f800000u, ERANGE, "36: beyond FLT_MAX"},
-    {0x420c2910u, 0x7f800000u, ERANGE, "35.0401001: the first float overflow"},
+    {0x42100000u, 0x7f800000u, ERANGE, "36: beyond FLT_MAX", 0, FE_ALL_EXCEPT},
+    {0x420c2910u, 0x7f800000u, ERANGE, "35.0401001: the first float overflow", 0, FE_ALL_EXCEPT},
     {0x3f000000u, 0x3fe2dfc5u, 0, "0.5 = sqrt(pi), Lanczos below 1"},
     {0x40f66666u, 0x452d1d45u, 0, "7.7, Lanczos in 1/z"},
     {0x3f7fffffu, 0x3f800000u, 0, "just below 1"},
@@ -113,25 +113,25 @@ const unary_case tgamma_cases[] = {
     {0xc19c0000u, 0x22d663c7u, 0, "-19.5 through the recurrence"},
     {0xc1a40000u, 0xa0a7541eu, 0, "-20.5 through the reflection"},
     {0xc1f20000u, 0x8a13e086u, 0, "-30.25 through the reflection"},
-    {0xc21a0000u, 0x80000001u, ERANGE, "-38.5: subnormal -2^-149"},
-    {0xc2260000u, 0x00000000u, ERANGE, "-41.5: underflow to +0"},
-    {0xc3398000u, 0x00000000u, ERANGE, "-185.5: Gamma(185.5) overflows, +0"},
+    {0xc21a0000u, 0x80000001u, ERANGE, "-38.5: subnormal -2^-149", 0, FE_ALL_EXCEPT},
+    {0xc2260000u, 0x00000000u, ERANGE, "-41.5: underflow to +0", 0, FE_ALL_EXCEPT},
+    {0xc3398000u, 0x00000000u, ERANGE, "-185.5: Gamma(185.5) overflows, +0", 0, FE_ALL_EXCEPT},
     {0xcaffffffu, 0x00000000u, ERANGE, "-8388607.5, the last negative non-integer"},
     {0x0da24260u, 0x7149f2cau, 0, "1e-30: 1/x - gamma"},
     {0x8da24260u, 0xf149f2cau, 0, "-1e-30: the recurrence, then the factorial path"},
     {0x32800000u, 0x4c800000u, 0, "2^-26, the first argument of the Lanczos branch"},
     {0x00200001u, 0x7f7ffff8u, 0, "one ulp above 2^-128: still finite"},
-    {0x00200000u, 0x7f800000u, ERANGE, "2^-128: 1/x - gamma beyond FLT_MAX"},
-    {0x00000001u, 0x7f800000u, ERANGE, "2^-149"},
+    {0x00200000u, 0x7f800000u, ERANGE, "2^-128: 1/x - gamma beyond FLT_MAX", 0, FE_ALL_EXCEPT},
+    {0x00000001u, 0x7f800000u, ERANGE, "2^-149", 0, FE_ALL_EXCEPT},
     {0x7149f2cau, 0x7f800000u, ERANGE, "1e30"},
     {0x7f7fffffu, 0x7f800000u, ERANGE, "FLT_MAX"},
-    {0x7f800000u, 0x7f800000u, ERANGE, "+inf overflows"},
-    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole"},
-    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole"},
-    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole"},
-    {0xc1a00000u, default_nan_bits, EDOM, "-20 is a pole, not reflected"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf overflows", 0, FE_ALL_EXCEPT},
+    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole", 0, FE_ALL_EXCEPT},
+    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole", 0, FE_ALL_EXCEPT},
+    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole", 0, FE_ALL_EXCEPT},
+    {0xc1a00000u, default_nan_bits, EDOM, "-20 is a pole, not reflected", 0, FE_ALL_EXCEPT},
     {0xcb000000u, default_nan_bits, EDOM, "-2^23: every float this large is an integer"},
-    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole"},
+    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole", 0, FE_ALL_EXCEPT},
 };
 
 TEST(Tgammaf, EveryBranch) {
@@ -155,9 +155,9 @@ const unary_case lgamma_cases[] = {
     {0x42c80000u, 0x43b3912eu, 0, "100 through the scaled Lanczos sum"},
     {0x7149f2cau, 0x7456d09cu, 0, "1e30 is finite"},
     {0x7c44af8du, 0x7f7ffffeu, 0, "4.0850032e36 still below FLT_MAX"},
-    {0x7c70bdc2u, 0x7f800000u, ERANGE, "5e36 beyond FLT_MAX"},
+    {0x7c70bdc2u, 0x7f800000u, ERANGE, "5e36 beyond FLT_MAX", 0, FE_ALL_EXCEPT},
     {0x7f7fffffu, 0x7f800000u, ERANGE, "FLT_MAX"},
-    {0x7f800000u, 0x7f800000u, ERANGE, "+inf"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf", 0, FE_ALL_EXCEPT},
     {0xbf000000u, 0x3fa1fc4du, 0, "-0.5 through the reflection"},
     {0xbfc00000u, 0x3f5c2c0bu, 0, "-1.5"},
     {0xc1a40000u, 0xc22ad42bu, 0, "-20.5"},
@@ -167,11 +167,11 @@ const unary_case lgamma_cases[] = {
     {0x00000001u, 0x42ce8ed0u, 0, "2^-149"},
     {0x32800000u, 0x41902cb3u, 0, "2^-26 through the rational approximations"},
     {0xb2800000u, 0x41902cb3u, 0, "-2^-26 through the reflection"},
-    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole"},
-    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole"},
-    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole"},
-    {0xc0000000u, default_nan_bits, EDOM, "-2 is a pole"},
-    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole"},
+    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole", 0, FE_ALL_EXCEPT},
+    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole", 0, FE_ALL_EXCEPT},
+    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole", 0, FE_ALL_EXCEPT},
+    {0xc0000000u, default_nan_bits, EDOM, "-2 is a pole", 0, FE_ALL_EXCEPT},
+    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole", 0, FE_ALL_EXCEPT},
 };
 
 TEST(Lgammaf, EveryBranch) {
@@ -222,6 +222,16 @@ TEST(LgammaImp, ReportsTheSignOfGamma) {
   int sign = 7;
   detail::lgamma_imp(-3.0, pol, l, &sign);
   EXPECT_EQ(sign, 7) << "no sign at a pole";
+}
+
+// Unlike C's lgammaf, quorin_lgammaf reports no sign: C's signgam stays as it was, on both
+// signs of Gamma and at a pole.
+TEST(Lgammaf, LeavesSigngamAlone) {
+  for (float x : {-0.5f, -1.5f, 0.5f, -2.0f}) {
+    signgam = 7;
+    quorin_lgammaf(x);
+    EXPECT_EQ(signgam, 7) << x;
+  }
 }
 
 // Arguments through every branch of both functions, errors and NaNs included; the

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "arguments.hpp"
+#include "harness/float_bits.hpp"
 
 namespace quorin_tool {
 
@@ -20,7 +21,7 @@ outcome evaluate(const exported_function& f, float x, long double y) {
   o.error = errno;
   o.flags = std::fetestexcept(FE_ALL_EXCEPT);
   if (returns_float(f))
-    std::memcpy(&o.value, &bits, sizeof o.value);
+    o.value = quorin_harness::float_of(static_cast<std::uint32_t>(bits));
   else if (f.sig == signature::i_f)
     o.integer = static_cast<std::int32_t>(bits);
   else
@@ -39,24 +40,6 @@ std::string errno_name(int error) {
     case ERANGE: return "ERANGE";
     default: return "errno " + std::to_string(error);
   }
-}
-
-std::string flag_names(int flags) {
-  static const struct {
-    int flag;
-    const char* name;
-  } names[] = {{FE_INVALID, "invalid"},
-               {FE_DIVBYZERO, "divbyzero"},
-               {FE_OVERFLOW, "overflow"},
-               {FE_UNDERFLOW, "underflow"},
-               {FE_INEXACT, "inexact"}};
-  std::string text;
-  for (const auto& n : names) {
-    if (!(flags & n.flag)) continue;
-    if (!text.empty()) text += ' ';
-    text += n.name;
-  }
-  return text.empty() ? "none" : text;
 }
 
 namespace {

@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "harness/command_line.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "sweep.hpp"
 
 namespace quorin_tool {
 namespace {
 
-constexpr const char* sweep_usage =
-    "usage: quorin-math sweep FUNC...|all [--all] [--per-binade N] [--threads N]\n"
-    "                         [--stall SECONDS] [--limit SECONDS]";
 
 void print_sweep_help() {
   std::printf(
@@ -44,8 +43,7 @@ std::uint64_t call_entry(const void* context, float x) {
 }
 
 int usage_error(const std::string& problem) {
-  std::fprintf(stderr, "quorin-math sweep: %s\n%s\n", problem.c_str(), sweep_usage);
-  return 2;
+  return quorin_harness::usage_error("sweep", problem, sweep_usage);
 }
 
 bool read_number(const char* text, double& out) {
@@ -68,26 +66,27 @@ int sweep_command(int argc, char** argv) {
       return 0;
     } else if (arg == "--all") {
       options.all_inputs = true;
-    } else if (arg == "--per-binade" || arg == "--threads" || arg == "--stall" ||
-               arg == "--limit") {
+    } else if (arg == "--threads") {
+      if (++a >= argc || !quorin_harness::read_thread_count(argv[a], options.threads))
+        return usage_error(quorin_harness::threads_problem);
+    } else if (arg == "--per-binade" || arg == "--stall" || arg == "--limit") {
       if (a + 1 >= argc || !read_number(argv[a + 1], value))
         return usage_error(std::string(arg) + " needs a non-negative number");
       ++a;
       if (arg == "--per-binade") options.per_binade = static_cast<unsigned>(value);
-      if (arg == "--threads") options.threads = value < 1 ? 1 : static_cast<unsigned>(value);
       if (arg == "--stall") options.stall_seconds = value;
       if (arg == "--limit") options.limit_seconds = value;
-    } else if (arg == "all") {
-      for (const exported_function& f : exported_interface)
-        if (f.arity() == 1) chosen.push_back({&f, address_of(f)});
-    } else if (const exported_function* f = find_exported(arg)) {
-      if (f->arity() != 1)
-        return usage_error(std::string(f->name) +
-                           " takes two arguments; only one-argument "
-                           "functions are swept");
-      chosen.push_back({f, address_of(*f)});
+    } else if (!arg.empty() && arg.front() == '-') {
+      return usage_error("unknown option '" + std::string(arg) + "'");
+    } else if (!chosen.empty()) {
+      return usage_error("one list of functions, FUNC[,FUNC...] or all");
     } else {
-      return usage_error("unknown function or option '" + std::string(arg) + "'");
+      std::string problem;
+      const auto functions = quorin_harness::read_function_list(
+          arg, [](const exported_function& f) { return f.arity() == 1; },
+          "swept: it takes two arguments", problem);
+      if (!problem.empty()) return usage_error(problem);
+      for (const exported_function* f : functions) chosen.push_back({f, address_of(*f)});
     }
   }
   if (chosen.empty()) return usage_error("name a function, or all");
@@ -121,8 +120,7 @@ int sweep_command(int argc, char** argv) {
     else if (r.status == sweep_status::crashed)
       std::printf("  worker process exited with status %d\n", r.exit_code);
     for (std::uint32_t bits : r.culprits) {
-      float x;
-      std::memcpy(&x, &bits, sizeof x);
+      const float x = quorin_harness::float_of(bits);
       std::printf("  %s input bits:0x%08" PRIx32 " (%a)\n",
                   r.status == sweep_status::hung ? "stalled on" : "crashes on", bits,
                   static_cast<double>(x));

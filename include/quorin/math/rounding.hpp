@@ -15,34 +15,19 @@
 
 namespace quorin::math::detail {
 
-// NaNs fail the comparison, so they count as not finite too.
-inline bool is_finite_value(float x) noexcept {
-  return std::fabs(x) <= std::numeric_limits<float>::max();
-}
-
 // The error report of the three rounding routines, out of line so that their usual paths
-// need no stack frame; every one of them decides on the bit pattern. The finiteness test
-// runs here again for its flag: on a NaN the ordered comparison raises invalid, as it does
-// where the test comes first.
+// need no stack frame; every one of them decides on the bit pattern. On a NaN the report's
+// ordered comparison with zero raises invalid, as the finiteness test does where it comes
+// first.
 template <class R, class Policy>
 __attribute__((noinline, cold)) R rounding_failure(float x, const Policy& pol,
                                                    const char* function) noexcept {
-  const bool finite = is_finite_value(x);
-  asm volatile("" : : "r"(finite));
   return report_rounding_error<float, R>(x, pol, function, "Value %1% can not be represented");
 }
 
 // The unbiased exponent of x: 128 for infinities and NaNs, -127 for zeros and subnormals.
 inline int exponent_of(std::uint32_t b) noexcept {
   return static_cast<int>((b >> 23) & 0xff) - 127;
-}
-
-// The finiteness test done for its side effect alone, on the paths that decide on the bits
-// where it used to come first: its comparison with a subnormal x sets the denormal-operand
-// flag in MXCSR, and so it still does.
-inline void compare_as_before(float x) noexcept {
-  const bool finite = is_finite_value(x);
-  asm volatile("" : : "r"(finite));
 }
 
 // Nearest integral value, halves away from zero; a small x of either sign gives +0. The
@@ -56,10 +41,7 @@ float round_imp(float x, const Policy& pol) noexcept {
   std::uint32_t b = bits_of(x);
   const int e = exponent_of(b);
   if (e >= 23) return e == 128 ? rounding_failure<float>(x, pol, function) : x;
-  if (e < -1) {  // -0.5 < x < 0.5
-    compare_as_before(x);
-    return 0.0f;
-  }
+  if (e < -1) return 0.0f;  // -0.5 < x < 0.5
   if (e < 0) return float_from_bits((b & 0x80000000u) | 0x3f800000u);  // 0.5 <= |x| < 1
   const std::uint32_t fraction = 0x007fffffu >> e;
   b += (fraction + 1) >> 1;
@@ -74,10 +56,7 @@ float trunc_imp(float x, const Policy& pol) noexcept {
   const std::uint32_t b = bits_of(x);
   const int e = exponent_of(b);
   if (e >= 23) return e == 128 ? rounding_failure<float>(x, pol, function) : x;
-  if (e < 0) {
-    compare_as_before(x);
-    return float_from_bits(b & 0x80000000u);
-  }
+  if (e < 0) return float_from_bits(b & 0x80000000u);
   return float_from_bits(b & ~(0x007fffffu >> e));
 }
 
@@ -95,10 +74,7 @@ R lround_imp(float x, const Policy& pol) noexcept {
   const std::uint64_t m = (b & 0x007fffffu) | 0x00800000u;
   std::uint64_t magnitude;
   if (e < 23) {
-    if (e < -1) {  // -0.5 < x < 0.5
-      compare_as_before(x);
-      return 0;
-    }
+    if (e < -1) return 0;  // -0.5 < x < 0.5
     const int shift = 23 - e;
     magnitude = (m + (std::uint64_t(1) << (shift - 1))) >> shift;
   } else if (e < 63) {
@@ -134,16 +110,16 @@ inline float fmin_imp(float x, float y) noexcept {
 }
 
 // sqrt(x^2 + y^2) as a * sqrt(1 + (b/a)^2), so nothing overflows before the last product.
+// Done in float, where each of its five operations rounds: within 2.03 ulp, measured on
+// every x with its sampled partners y (docs/ACCURACY.md).
 template <class Policy>
 float hypot_imp(float x, float y, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::hypot<%1%>(%1%,%1%)";
   constexpr float infinity = std::numeric_limits<float>::infinity();
   float a = std::fabs(x);
   float b = std::fabs(y);
-  // An infinite argument wins even over a NaN.
-  // b is tested first, as the compiler ordered these tests before the exchange below became
-  // branch-free: the order decides which flags a signalling NaN or a subnormal next to an
-  // infinity raises.
+  // An infinite argument wins even over a NaN. b is tested first: hypotf(sNaN, inf) then
+  // returns before a signalling NaN in x meets a comparison, and raises no invalid.
   if (b == infinity) return report_overflow_error<float>(pol, function, "Overflow Error");
   if (a == infinity) return report_overflow_error<float>(pol, function, "Overflow Error");
   // Exchanged when b > a; with a NaN nothing is exchanged. maxss gives b > a ? b : a and

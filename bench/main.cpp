@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
       int falls = 0;
       for (const std::uint32_t b : data[k].x) {
         float result;
-        if (!fast(from_bits(b), result)) ++falls;
+        if (!fast(float_of(b), result)) ++falls;
       }
       std::printf("fall-through %s %d %d\n", table[k].name, falls, input_count);
     }

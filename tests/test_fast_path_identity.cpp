@@ -5,6 +5,7 @@
 // comparison is quorin-exhaustive; this keeps a sample of it in the quick suite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
@@ -24,20 +25,22 @@ namespace {
 
 namespace qm = quorin::math;
 
+// The entry points' frames around the reference algorithms; the argument is widened as they
+// widen it, so that under denormals-are-zero a subnormal really becomes zero here too.
 float erf_reference(float x) {
-  return qm::narrow_result<float>(
-      qm::detail::erf_imp(double{x}, false, qm::forwarding_errno_policy(), qm::precision_53()));
+  return qm::narrow_result<float>(qm::detail::erf_imp(
+      qm::detail::widen_argument(x), false, qm::forwarding_errno_policy(), qm::precision_53()));
 }
 float erfc_reference(float x) {
-  return qm::narrow_result<float>(
-      qm::detail::erf_imp(double{x}, true, qm::forwarding_errno_policy(), qm::precision_53()));
+  return qm::narrow_result<float>(qm::detail::erf_imp(
+      qm::detail::widen_argument(x), true, qm::forwarding_errno_policy(), qm::precision_53()));
 }
 float expm1_reference(float x) {
-  return qm::narrow_result<float>(
-      qm::detail::expm1_imp(double{x}, qm::precision_53(), qm::forwarding_errno_policy()));
+  return qm::narrow_result<float>(qm::detail::expm1_imp(
+      qm::detail::widen_argument(x), qm::precision_53(), qm::forwarding_errno_policy()));
 }
 float cbrt_reference(float x) {
-  return static_cast<float>(qm::detail::cbrt_imp(double{x}, qm::errno_policy()));
+  return static_cast<float>(qm::detail::cbrt_imp(qm::detail::widen_argument(x), qm::errno_policy()));
 }
 
 // The fast path's double value, where it evaluates one, for finding inputs near the threshold.
@@ -115,12 +118,14 @@ TEST(FastPathIdentity, AroundEveryBoundary) {
   }
 }
 
-// Inputs whose fast value lies within a few times the margin of a midpoint: the ones the
-// rounding test must send to the reference, and their neighbours that it answers.
+// Inputs whose fast value lies within a few times the margin of a midpoint (at least 2^14
+// units of the last place, so that a small margin still finds some): the ones the rounding
+// test must send to the reference, and their neighbours that it answers.
 TEST(FastPathIdentity, NearTheRoundingThreshold) {
   for (const subject& s : subjects()) {
     const qm::detail::rounding_margin margin(s.bound);
-    const std::int64_t t = static_cast<std::int64_t>(margin.threshold_ulps());
+    const std::int64_t near_distance =
+        std::max<std::int64_t>(4 * static_cast<std::int64_t>(margin.threshold_ulps()), 1 << 14);
     int near = 0;
     for (const float start : s.windows) {
       for (const float sign : {1.0f, -1.0f}) {
@@ -129,7 +134,7 @@ TEST(FastPathIdentity, NearTheRoundingThreshold) {
           const float x = from_bits(b + d);
           const double y = s.value(x);
           const auto dropped = static_cast<std::int64_t>(bits(y) & 0x1fffffffu);
-          if (std::llabs(dropped - (std::int64_t{1} << 28)) > 4 * t) continue;
+          if (std::llabs(dropped - (std::int64_t{1} << 28)) > near_distance) continue;
           ++near;
           expect_same(s, x, "near the threshold");
         }

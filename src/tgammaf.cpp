@@ -1,9 +1,12 @@
 #include "quorin_math_c99f.h"
 
 #include "quorin/math/gamma.hpp"
+#include "quorin/math/gamma_fast.hpp"
 
 extern "C" float quorin_tgammaf(float x) noexcept {
   using namespace quorin::math;
+  float result;
+  if (detail::tgamma_fast(x, result)) return result;
   // The guard is set up before the argument is widened: widening a signalling NaN raises
   // invalid, and that flag must not reach the caller either.
   fp_exception_guard guard;

@@ -8,6 +8,7 @@
 
 #include "float_bits.hpp"
 #include "quorin/math/gamma.hpp"
+#include "quorin/math/gamma_fast.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
 
@@ -258,6 +259,140 @@ TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {
             << (f == quorin_tgammaf ? "tgammaf" : "lgammaf") << " of 0x" << std::hex << x;
       }
     }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The fast paths against the reference algorithms of gamma.hpp, on the floats next to every
+// edge the fast paths decide on and next to their rounding test's threshold: the same bits and
+// errno, and the caller's flags left as they were (none set, inexact alone, all five).
+struct reference_result {
+  std::uint32_t bits;
+  int error;
+};
+
+// The reference algorithm's float and errno: routine's double through narrow_result.
+template <double (*routine)(double)>
+reference_result reference_of(float x) {
+  reference_result r;
+  r.error = errno_after([&] { r.bits = bits(narrow_result<float>(routine(double{x}))); });
+  return r;
+}
+double gamma_routine(double z) {
+  return detail::gamma_imp(z, forwarding_errno_policy(), lanczos13m53());
+}
+double lgamma_routine(double z) {
+  return detail::lgamma_imp(z, forwarding_errno_policy(), lanczos13m53());
+}
+constexpr auto tgamma_reference = reference_of<gamma_routine>;
+constexpr auto lgamma_reference = reference_of<lgamma_routine>;
+
+void expect_same_as_reference(float (*f)(float), reference_result (*reference)(float),
+                              float x, const char* what) {
+  const reference_result expected = reference(x);
+  for (const int flags : {0, FE_INEXACT, FE_ALL_EXCEPT}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(flags);
+    float result;
+    const int error = errno_after([&] { result = f(x); });
+    const int after = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(bits(result), expected.bits) << what << " at " << std::hexfloat << x;
+    ASSERT_EQ(error, expected.error) << what << " at " << std::hexfloat << x;
+    ASSERT_EQ(after, flags) << what << " at " << std::hexfloat << x;
+  }
+}
+
+// 64 floats on each side of x (x included).
+std::vector<float> around(float x) {
+  std::vector<float> v;
+  for (int k = -64; k <= 64; ++k) v.push_back(from_bits(bits(x) + k));
+  return v;
+}
+
+// Every edge of the fast paths' ranges, of the gamma table's intervals, of lgamma's choice
+// between the table and Stirling's series, and where the results leave the float range, with
+// the poles and zeros between them, on both sides of zero where both signs exist.
+std::vector<float> fast_path_edges() {
+  std::vector<float> edges = {
+      0x1p-26f, 0.875f, 1, 2, 16, 35.0401f, 36, 4.0850032e36f, 0x1p122f,   // positive
+      -0x1p-26f, -1, -2, -3, -15, -16, -37.5f, -38.5f, -40, -0x1p22f, -0x1p23f,  // negative
+      -2.4570247f, -2.7476826f, -3.1435808f, -3.9552942f, -4.0396536f,  // lgamma's zeros
+  };
+  // u + 1/8 crosses a binade or an eighth of one: u = x, 1 + x and 1 - x.
+  for (int e = 0; e <= 5; ++e) {
+    for (int j = 0; j < 8; ++j) {
+      const float u = std::ldexp(1.0f + j / 8.0f, e) - 0.125f;
+      edges.push_back(u);
+      if (u < 1.875f) edges.push_back(u - 1);
+      if (u > 1 && u <= 41) edges.push_back(1 - u);
+    }
+  }
+  std::vector<float> inputs;
+  for (const float x : edges) {
+    for (const float y : around(x)) inputs.push_back(y);
+  }
+  return inputs;
+}
+
+TEST(GammaFastPaths, MatchTheReferenceAtEveryEdge) {
+  for (const float x : fast_path_edges()) {
+    expect_same_as_reference(quorin_tgammaf, tgamma_reference, x, "tgammaf");
+    expect_same_as_reference(quorin_lgammaf, lgamma_reference, x, "lgammaf");
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Inputs whose fast value lies between a quarter and 16 times the rounding test's margin from a
+// midpoint, some answered and some not, found on a stride through each function's range.
+template <class Value>
+std::vector<float> near_the_threshold(std::uint32_t first, std::uint32_t last, Value value,
+                                      const detail::rounding_margin& margin) {
+  std::vector<float> found;
+  const std::int64_t threshold = static_cast<std::int64_t>(margin.threshold_ulps());
+  for (std::uint64_t b = first; b <= last && found.size() < 400; b += 29) {
+    const float x = from_bits(static_cast<std::uint32_t>(b));
+    if (std::floor(x) == x) continue;
+    const double y = value(x);
+    const std::int64_t distance =
+        static_cast<std::int64_t>(bits(y) & ((std::uint64_t{1} << 29) - 1)) -
+        (std::int64_t{1} << 28);
+    if (std::llabs(distance) >= threshold / 4 && std::llabs(distance) <= 16 * threshold) {
+      found.push_back(x);
+    }
+  }
+  return found;
+}
+
+TEST(GammaFastPaths, MatchTheReferenceNextToTheRoundingThreshold) {
+  const auto tgamma_value = [](float x) { return detail::tgamma_fast_value(x); };
+  const auto lgamma_value = [](float x) {
+    double terms;
+    return detail::lgamma_fast_value(x, terms);
+  };
+  const struct {
+    float (*f)(float);
+    reference_result (*reference)(float);
+    std::vector<float> inputs;
+    const char* what;
+  } cases[] = {
+      {quorin_tgammaf, tgamma_reference,
+       near_the_threshold(0x32800000u, 0x42100000u, tgamma_value, detail::tgamma_margin),
+       "tgammaf, x > 0"},
+      {quorin_tgammaf, tgamma_reference,
+       near_the_threshold(0xb2800000u, 0xc21fffffu, tgamma_value, detail::tgamma_margin),
+       "tgammaf, x < 0"},
+      {quorin_lgammaf, lgamma_reference,
+       near_the_threshold(0x32800000u, 0x7c7fffffu, lgamma_value, detail::lgamma_margin),
+       "lgammaf, x > 0"},
+      {quorin_lgammaf, lgamma_reference,
+       near_the_threshold(0xb2800000u, 0xcaffffffu, lgamma_value,
+                          detail::lgamma_negative_margin),
+       "lgammaf, x < 0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GE(c.inputs.size(), 20u) << c.what << ": too few inputs found near the threshold";
+    for (const float x : c.inputs) expect_same_as_reference(c.f, c.reference, x, c.what);
   }
   std::feclearexcept(FE_ALL_EXCEPT);
 }

@@ -87,6 +87,15 @@ class rounding_margin {
     return true;
   }
 
+  // narrow() for a y that the caller knows to lie in [2^-125, 2^127] or its negative, where
+  // none of the range's edges can come within the margin: the midpoint test alone.
+  bool narrow_inside_range(double y, float& result) const noexcept {
+    const std::uint64_t dropped = bits_of(y) & ((std::uint64_t{1} << 29) - 1);
+    if (dropped - (std::uint64_t{1} << 28) + threshold_ <= 2 * threshold_) return false;
+    result = static_cast<float>(y);
+    return true;
+  }
+
   // The margin in units of the last place of y at the top of y's binade.
   constexpr std::uint64_t threshold_ulps() const noexcept { return threshold_; }
 

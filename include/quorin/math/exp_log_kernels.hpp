@@ -8,6 +8,8 @@
 //   exp_kernel(hi, lo)      e^(hi + lo), the same range for hi, |lo| <= 2^-30;
 //                           relative error below 2^-52.8 (half an ulp plus 2^-60), measured
 //                           2^-53.0 on sampled arguments.
+//   exp_reduction(hi, lo), exp_reduction(x)
+//                           the pieces of e^(hi + lo) or e^x before they are summed, for expm1.
 //   log_kernel_dd(x)        ln x as an unevaluated sum hi + lo, x a positive normal double;
 //                           relative error of hi + lo below 2^-58, measured 2^-59.8.
 //   log_kernel(x)           ln x rounded to double; relative error below 2^-52.9.
@@ -597,37 +599,86 @@ alignas(64) inline constexpr quick_log_entry quick_log_reduction[256] = {
 
 }  // namespace kernel_tables
 
-// e^(hi + lo): hi = k ln2/128 + r with |r| <= ln2/256, e^(hi + lo) = 2^(k/128) e^(r + lo).
-inline double exp_kernel(double hi, double lo) noexcept {
-  constexpr double inverse_step = 0x1.71547652b82fep7;  // 128/ln2
-  // ln2/128 = step_hi + step_lo; step_hi has 34 bits, so k step_hi is exact for |k| < 2^18
-  // and hi - k step_hi is exact (Sterbenz).
-  constexpr double step_hi = 0x1.62e42fef8p-8;
-  constexpr double step_lo = 0x1.1cf79abc9e3b4p-43;
-  // Adding 1.5 * 2^52 rounds to an integer in round-to-nearest; the low bits hold k.
-  constexpr double shift = 0x1.8p52;
-  const double shifted = hi * inverse_step + shift;
-  const double k_value = shifted - shift;
-  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(shift));
-  const double r = (hi - k_value * step_hi) + (lo - k_value * step_lo);
+// e^(hi + lo) = 2^e (t_hi + t_lo) (1 + p): 2^(k/128) = 2^e 2^(j/128) with the table's
+// t_hi + t_lo = 2^(j/128), and e^r - 1 = p for the remainder |r| <= ln2/256. exp_kernel adds
+// them up; expm1 subtracts 1 first. The power of two is applied last, so that the small
+// terms never become subnormal.
+struct exp_reduced {
+  double t_hi;
+  double t_lo;
+  double p;
+  double two_e;
+};
 
-  // e^r - 1 - r on [-ln2/256, ln2/256] widened by 2^-30, degree 5, relative error of
-  // 1 + r + ... below 2^-65.3 (tools/approximations/exp.sollya).
+namespace exp_constants {
+inline constexpr double inverse_step = 0x1.71547652b82fep7;  // 128/ln2
+// ln2/128 = step_hi + step_lo; step_hi has 34 bits, so k step_hi is exact for |k| < 2^18
+// and x - k step_hi is exact (Sterbenz).
+inline constexpr double step_hi = 0x1.62e42fef8p-8;
+inline constexpr double step_lo = 0x1.1cf79abc9e3b4p-43;
+}  // namespace exp_constants
+
+// e^r - 1 for |r| <= ln2/256 (widened by 2^-30): degree 5, relative error of 1 + r + ...
+// below 2^-65.3 (tools/approximations/exp.sollya).
+inline double exp_remainder(double r) noexcept {
   constexpr double c2 = 0x1.ffffffffffdbdp-2;
   constexpr double c3 = 0x1.5555555555766p-3;
   constexpr double c4 = 0x1.55555cf16eb43p-5;
   constexpr double c5 = 0x1.11110f0d040c8p-7;
   const double r2 = r * r;
-  const double p = r + r2 * ((c2 + r * c3) + r2 * (c4 + r * c5));
+  return r + r2 * ((c2 + r * c3) + r2 * (c4 + r * c5));
+}
 
-  const std::int64_t j = k & 127;
-  const int e = static_cast<int>((k - j) / 128);
-  const double_double t = kernel_tables::exp2_fractions[j];
-  return (t.hi + (t.hi * p + t.lo)) * power_of_two(e);
+// k = round(x 128/ln2) and the remainder r = x - k ln2/128 (plus lo), |r| <= ln2/256.
+struct exp_argument {
+  std::int64_t k;
+  double r;
+};
+
+// Adding 1.5 * 2^52 rounds to an integer in round-to-nearest, and the low bits of the sum
+// hold it: shorter latency than a conversion to an integer and back.
+inline constexpr double exp_shift = 0x1.8p52;
+
+inline exp_argument exp_reduce(double hi, double lo) noexcept {
+  using namespace exp_constants;
+  const double shifted = hi * inverse_step + exp_shift;
+  const double k_value = shifted - exp_shift;
+  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(exp_shift));
+  return {k, (hi - k_value * step_hi) + (lo - k_value * step_lo)};
+}
+
+inline exp_argument exp_reduce(double x) noexcept {
+  using namespace exp_constants;
+  const double shifted = x * inverse_step + exp_shift;
+  const double k_value = shifted - exp_shift;
+  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(exp_shift));
+  return {k, (x - k_value * step_hi) - k_value * step_lo};
+}
+
+inline exp_reduced exp_from_remainder(const exp_argument& a) noexcept {
+  const double_double t = kernel_tables::exp2_fractions[a.k & 127];
+  // k >> 7 is floor(k / 128): GCC shifts signed integers arithmetically.
+  return {t.hi, t.lo, exp_remainder(a.r), power_of_two(static_cast<int>(a.k >> 7))};
+}
+
+inline exp_reduced exp_reduction(double hi, double lo) noexcept {
+  return exp_from_remainder(exp_reduce(hi, lo));
+}
+
+// The same for a plain double, one subtraction fewer.
+inline exp_reduced exp_reduction(double x) noexcept {
+  return exp_from_remainder(exp_reduce(x));
+}
+
+// e^(hi + lo). 2^e is a normal double on the kernel's domain, so the scaling is exact.
+inline double exp_kernel(double hi, double lo) noexcept {
+  const exp_reduced e = exp_reduction(hi, lo);
+  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
 }
 
 inline double exp_kernel(double x) noexcept {
-  return exp_kernel(x, 0.0);
+  const exp_reduced e = exp_reduction(x);
+  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
 }
 
 // ln(1 + r) - r for -0x1.2p-8 <= r <= 0x1.02p-7: the polynomial of degree 7 whose relative

@@ -34,6 +34,9 @@ mpfr_binary32::mpfr_binary32() {
   mpfr_init2(narrow_, 24);
   mpfr_init2(wide_, wide_precision);
   mpfr_init2(difference_, wide_precision + 64);
+  mpfr_init2(x_double_, 53);
+  mpfr_init2(exact_, 128);
+  mpfr_init2(error_, 128);
 }
 
 mpfr_binary32::~mpfr_binary32() {
@@ -42,6 +45,9 @@ mpfr_binary32::~mpfr_binary32() {
   mpfr_clear(narrow_);
   mpfr_clear(wide_);
   mpfr_clear(difference_);
+  mpfr_clear(x_double_);
+  mpfr_clear(exact_);
+  mpfr_clear(error_);
   mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);  // constants such as pi cached by this thread
 }
 
@@ -85,6 +91,20 @@ double mpfr_binary32::wide_value(mpfr_function f, float x, long double y) {
   const exponent_range widest(mpfr_get_emin_min(), mpfr_get_emax_max());
   evaluate_wide(f, x, y);
   return mpfr_get_d(wide_, MPFR_RNDN);
+}
+
+double mpfr_binary32::relative_error(mpfr_function f, double x, double value, double value_lo) {
+  const exponent_range widest(mpfr_get_emin_min(), mpfr_get_emax_max());
+  mpfr_set_d(x_double_, x, MPFR_RNDN);
+  mpfr_set_ui(y_, 0, MPFR_RNDN);
+  f(exact_, x_double_, y_, MPFR_RNDN);
+  if (mpfr_zero_p(exact_)) return value == 0 && value_lo == 0 ? 0 : HUGE_VAL;
+  mpfr_set_d(error_, value, MPFR_RNDN);
+  mpfr_add_d(error_, error_, value_lo, MPFR_RNDN);  // exact at 128 bits for a double-double
+  mpfr_sub(error_, error_, exact_, MPFR_RNDN);
+  mpfr_div(error_, error_, exact_, MPFR_RNDN);
+  mpfr_abs(error_, error_, MPFR_RNDN);
+  return mpfr_get_d(error_, MPFR_RNDU);
 }
 
 mpfr_binary32& thread_mpfr() {

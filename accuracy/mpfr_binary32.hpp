@@ -41,10 +41,16 @@ class mpfr_binary32 {
   // The value of f(x, y) to 64 bits, as the nearest double (for the size tests of callers).
   double wide_value(mpfr_function f, float x, long double y);
 
+  // |value + value_lo - f(x)| / |f(x)| for a double (or double-double) value at a double
+  // argument (y is 0), the exact value to 128 bits: the error bounds of the fast paths and of
+  // the double kernels. Infinity when f(x) is zero and the value is not, 0 when both are.
+  double relative_error(mpfr_function f, double x, double value, double value_lo = 0);
+
  private:
   void evaluate_wide(mpfr_function f, float x, long double y);
 
   mpfr_t x_, y_, narrow_, wide_, difference_;
+  mpfr_t x_double_, exact_, error_;
 };
 
 // This thread's wrapper.

@@ -1,14 +1,12 @@
 #include "sweep.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <thread>
+
+#include "harness/sweep_engine.hpp"
 
 namespace quorin_accuracy {
 namespace {
@@ -24,7 +22,9 @@ constexpr double overflow_threshold = 0x1p128 - 0x1p103;
 
 constexpr std::size_t kept_examples = 8;
 
-bool is_nan(float v) { return v != v; }
+bool is_nan(float v) {
+  return v != v;
+}
 
 value_class classify(float v) {
   if (is_nan(v)) return value_class::nan;
@@ -179,8 +179,8 @@ void set_special(const function_spec& f, const input& in, const outcome& o, cons
   if (f.integer_result)
     v.key.same_value = e.cls != value_class::unspecified && o.integer == e.integer;
   else
-    v.key.same_value = !special_value(e.cls) && std::isfinite(float_of(o.bits)) &&
-                       float_of(o.bits) == e.value;
+    v.key.same_value =
+        !special_value(e.cls) && std::isfinite(float_of(o.bits)) && float_of(o.bits) == e.value;
 }
 
 void fill(const outcome& o, const expected& e, verdict& v) {
@@ -381,57 +381,47 @@ sweep_result run_sweep(const function_spec& f, const sweep_options& options) {
     if (options.against_libm) result.platform.bucket_max.assign(plot_buckets, -1);
   }
 
-  constexpr std::uint64_t chunk = 1u << 16;
-  std::atomic<std::uint64_t> next{0}, done{0};
-  std::mutex lock;
-  const auto start = std::chrono::steady_clock::now();
   const int sides = options.against_libm ? 2 : 1;
-
-  auto worker = [&] {
+  // Each worker tallies on its own; the tallies are merged once all are done.
+  struct worker_tally {
     side_tally tally[2];
-    for (int s = 0; s < sides; ++s)
-      tally[s].bucket_max.assign(options.plot ? plot_buckets : 0, -1);
     std::uint64_t mpfr_inputs = 0, disagreements = 0;
     std::vector<disagreement> first;
-    verdict v[2], check[2];
-    for (std::uint64_t begin; (begin = next.fetch_add(chunk)) < inputs.size();) {
-      const std::uint64_t end = std::min(inputs.size(), begin + chunk);
-      for (std::uint64_t i = begin; i < end; ++i) {
-        const input in = inputs.at(i);
-        mpfr_inputs += judge(f, in, options.pure_mpfr, options.against_libm, v);
-        for (int s = 0; s < sides; ++s) tally[s].add(i, in, v[s]);
-        if (!options.soundness) continue;
-        judge(f, in, true, options.against_libm, check);
-        for (int s = 0; s < sides; ++s) {
-          if (same_verdict(v[s], check[s])) continue;
-          ++disagreements;
-          if (first.size() < kept_examples) first.push_back({i, in, s, v[s], check[s]});
-        }
-      }
-      done.fetch_add(end - begin);
-    }
-    std::lock_guard<std::mutex> hold(lock);
-    result.library.merge(tally[0]);
-    if (sides == 2) result.platform.merge(tally[1]);
-    result.mpfr_inputs += mpfr_inputs;
-    result.disagreements += disagreements;
-    result.first_disagreements.insert(result.first_disagreements.end(), first.begin(),
-                                      first.end());
   };
+  quorin_harness::sweep_plan plan;
+  plan.total = inputs.size();
+  plan.threads = std::max(1u, options.threads);
+  plan.progress = options.progress;
+  std::vector<worker_tally> workers(plan.threads);
+  for (worker_tally& w : workers)
+    for (int s = 0; s < sides; ++s)
+      w.tally[s].bucket_max.assign(options.plot ? plot_buckets : 0, -1);
 
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < std::max(1u, options.threads); ++t) pool.emplace_back(worker);
-  auto seconds = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
-  if (options.progress) {
-    while (done.load() < inputs.size()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      options.progress(static_cast<double>(done.load()) / inputs.size(), seconds());
-    }
+  result.seconds = quorin_harness::run_pool(
+      plan, [&](unsigned worker, std::uint64_t begin, std::uint64_t end, const auto&) {
+        worker_tally& w = workers[worker];
+        verdict v[2], check[2];
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const input in = inputs.at(i);
+          w.mpfr_inputs += judge(f, in, options.pure_mpfr, options.against_libm, v);
+          for (int s = 0; s < sides; ++s) w.tally[s].add(i, in, v[s]);
+          if (!options.soundness) continue;
+          judge(f, in, true, options.against_libm, check);
+          for (int s = 0; s < sides; ++s) {
+            if (same_verdict(v[s], check[s])) continue;
+            ++w.disagreements;
+            if (w.first.size() < kept_examples) w.first.push_back({i, in, s, v[s], check[s]});
+          }
+        }
+      });
+  for (const worker_tally& w : workers) {
+    result.library.merge(w.tally[0]);
+    if (sides == 2) result.platform.merge(w.tally[1]);
+    result.mpfr_inputs += w.mpfr_inputs;
+    result.disagreements += w.disagreements;
+    result.first_disagreements.insert(result.first_disagreements.end(), w.first.begin(),
+                                      w.first.end());
   }
-  for (auto& t : pool) t.join();
-  result.seconds = seconds();
   std::sort(result.first_disagreements.begin(), result.first_disagreements.end(),
             [](const disagreement& a, const disagreement& b) { return a.index < b.index; });
   if (result.first_disagreements.size() > kept_examples)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, where missing.
+# --approximations adds Sollya, which only tools/approximations/generate.sh needs: the
+# generated tables are committed, so the build itself never runs it.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
   binutils file dpkg-dev
   valgrind python3
 )
+if [ "${1:-}" = "--approximations" ]; then
+  packages+=(sollya)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

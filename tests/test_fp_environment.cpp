@@ -26,7 +26,7 @@ const resolved_function* find_function(const char* name) {
   static void* handle = dlopen(QUORIN_MATH_LIBRARY, RTLD_NOW);
   static const std::vector<resolved_function> lib = resolve_interface(handle, nullptr);
   for (const resolved_function& f : lib)
-    if (std::strcmp(f.info->name, name) == 0) return &f;
+    if (f.info->name == name) return &f;
   return nullptr;
 }
 

@@ -19,17 +19,12 @@
 #include <vector>
 
 #include "exported_interface.hpp"
+#include "harness/sweep_engine.hpp"
 #include "input_sweep.hpp"
 
 namespace {
 
 constexpr unsigned per_binade = 16;  // 8192 inputs per function
-
-unsigned usable_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Shared with the child that computes the single-thread results.
 struct reference_table {
@@ -64,7 +59,7 @@ int compute_reference_in_child(const std::vector<input_pair>& inputs, reference_
 
 struct mismatch {
   unsigned thread;
-  const char* function;
+  std::string_view function;
   float x, y;
   call_outcome got, want;
 };
@@ -100,7 +95,7 @@ TEST(Threads, EveryThreadGetsTheSingleThreadResultsRightAfterLoading) {
   ASSERT_EQ(compute_reference_in_child(inputs, reference), 0);
   ASSERT_EQ(dlopen(QUORIN_MATH_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
 
-  const unsigned threads = std::max(8u, 4 * usable_cores());
+  const unsigned threads = std::max(8u, 4 * quorin_harness::usable_cores());
   start_line line(threads);
   std::atomic<unsigned> loaded{0};
   std::atomic<std::uint64_t> calls{0}, failures{0};

@@ -11,6 +11,7 @@
 #include "evaluate.hpp"
 #include "functions.hpp"
 #include "sweep.hpp"
+#include "verify.hpp"
 
 namespace {
 
@@ -24,6 +25,9 @@ void print_usage() {
       "\n"
       "  quorin-math                 print a demonstration table of every function\n"
       "  quorin-math FUNC ARG [ARG2] evaluate one function; FUNC with or without quorin_\n"
+      "  quorin-math verify [FUNC[,FUNC...]|all] [--threads N]\n"
+      "                              prove this system's library identical to the reference\n"
+      "                              transcriptions on every float input (verify --help)\n"
       "\n"
       "Arguments: decimal (0.25, -1e-30), hex float (0x1.8p-3), inf, -inf, nan, -nan, or a\n"
       "raw float bit pattern written bits:0x7fc00001. nexttowardf reads its second argument\n"
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "accuracy") return quorin_accuracy::accuracy_command(argc - 2, argv + 2);
   if (command == "sweep") return sweep_command(argc - 2, argv + 2);
+  if (command == "verify") return verify_command(argc - 2, argv + 2);
   if (command == "--help" || command == "-h") {
     print_usage();
     return 0;

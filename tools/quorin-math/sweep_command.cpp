@@ -1,7 +1,5 @@
 // quorin-math sweep: every one-argument function and predicate of the table, on every
 // float input or on a stratified sample, each in a watched child process.
-#include <sched.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "harness/sweep_engine.hpp"
 #include "sweep.hpp"
 
 namespace quorin_tool {
@@ -58,14 +57,6 @@ std::uint64_t call_entry(const void* context, float x) {
   }
 }
 
-unsigned usable_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  const unsigned n = std::thread::hardware_concurrency();
-  return n ? n : 1;
-}
-
 int usage_error(const std::string& problem) {
   std::fprintf(stderr, "quorin-math sweep: %s\n%s\n", problem.c_str(), sweep_usage);
   return 2;
@@ -81,7 +72,7 @@ bool read_number(const char* text, double& out) {
 
 int sweep_command(int argc, char** argv) {
   sweep_options options;
-  options.threads = usable_cores();
+  options.threads = quorin_harness::usable_cores();
   std::vector<const function_entry*> chosen;
   for (int a = 0; a < argc; ++a) {
     const std::string_view arg = argv[a];

@@ -11,15 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "exhaustive.hpp"
+#include "models.hpp"
 #include "reference_common.hpp"
-#include "quorin_math_c99f.h"
 
 namespace {
 
-namespace reference = quorin_exhaustive::reference;
+namespace reference = quorin_reference;
 
-using quorin_exhaustive::result_bits;
+using quorin_reference::result_bits;
 
 const double root_eps = 1.4901161193847656e-08;  // 2^-26
 const double fourth_root_eps = 0.0001220703125;  // 2^-13
@@ -168,26 +167,23 @@ double reference_cbrt(double z) {
   return g * sign;
 }
 
-const quorin_exhaustive::registration acoshf_model{
-    {"acoshf", [](float x) { return result_bits(quorin_acoshf(x)); },
-     [](float x) {
+const quorin_reference::registration acoshf_model{
+    {"acoshf", "acoshf", [](float x) {
        return result_bits(reference::narrow_to_float(reference_acosh(reference::widen(x))));
      }}};
 
-const quorin_exhaustive::registration asinhf_model{
-    {"asinhf", [](float x) { return result_bits(quorin_asinhf(x)); },
-     [](float x) {
+const quorin_reference::registration asinhf_model{
+    {"asinhf", "asinhf", [](float x) {
        return result_bits(reference::narrow_to_float(reference_asinh(reference::widen(x))));
      }}};
 
-const quorin_exhaustive::registration atanhf_model{
-    {"atanhf", [](float x) { return result_bits(quorin_atanhf(x)); },
-     [](float x) {
+const quorin_reference::registration atanhf_model{
+    {"atanhf", "atanhf", [](float x) {
        return result_bits(reference::narrow_to_float(reference_atanh(reference::widen(x))));
      }}};
 
-const quorin_exhaustive::registration cbrtf_model{
-    {"cbrtf", [](float x) { return result_bits(quorin_cbrtf(x)); },
+const quorin_reference::registration cbrtf_model{
+    {"cbrtf", "cbrtf",
      [](float x) { return result_bits(static_cast<float>(reference_cbrt(reference::widen(x)))); }}};
 
 }  // namespace

@@ -10,12 +10,11 @@
 #include <limits>
 #include <utility>
 
-#include "exhaustive.hpp"
-#include "quorin_math_c99f.h"
+#include "models.hpp"
 
 namespace {
 
-using quorin_exhaustive::result_bits;
+using quorin_reference::result_bits;
 
 std::uint32_t bits_of(float f) {
   std::uint32_t b;
@@ -185,73 +184,64 @@ float reference_nexttowardf(float x, long double y) {
 
 // ----- registrations -----
 
-using quorin_exhaustive::model;
-using quorin_exhaustive::pair_model;
-using quorin_exhaustive::pair_registration;
-using quorin_exhaustive::registration;
+using quorin_reference::model;
+using quorin_reference::pair_model;
+using quorin_reference::pair_registration;
+using quorin_reference::registration;
 
-const registration roundf_model{{"roundf", [](float x) { return result_bits(quorin_roundf(x)); },
-                                 [](float x) { return result_bits(reference_roundf(x)); }}};
-const registration truncf_model{{"truncf", [](float x) { return result_bits(quorin_truncf(x)); },
-                                 [](float x) { return result_bits(reference_truncf(x)); }}};
-const registration lroundf_model{
-    {"lroundf", [](float x) { return result_bits(quorin_lroundf(x)); },
-     [](float x) { return result_bits(static_cast<long>(reference_llroundf(x))); }, false, false}};
+const registration roundf_model{
+    {"roundf", "roundf", [](float x) { return result_bits(reference_roundf(x)); }}};
+const registration truncf_model{
+    {"truncf", "truncf", [](float x) { return result_bits(reference_truncf(x)); }}};
+const registration lroundf_model{{"lroundf", "lroundf", [](float x) {
+                                    return result_bits(static_cast<long>(reference_llroundf(x)));
+                                  }}};
 const registration llroundf_model{
-    {"llroundf", [](float x) { return result_bits(quorin_llroundf(x)); },
-     [](float x) { return result_bits(reference_llroundf(x)); }, false, false}};
+    {"llroundf", "llroundf", [](float x) { return result_bits(reference_llroundf(x)); }}};
 
 const registration fpclassify_model{
-    {"fpclassify", [](float x) { return result_bits(quorin::math::tr1::fpclassify(x)); },
-     [](float x) { return result_bits(reference_fpclassify(x)); }, false, false}};
-const registration isnan_model{{"isnan",
-                                [](float x) { return result_bits(quorin::math::tr1::isnan(x)); },
-                                [](float x) { return result_bits(is_nan(x)); }, false, false}};
-const registration isnormal_model{
-    {"isnormal", [](float x) { return result_bits(quorin::math::tr1::isnormal(x)); },
-     [](float x) { return result_bits(exponent_field(x) != 0 && is_finite(x)); }, false, false}};
+    {"fpclassify", "fpclassify", [](float x) { return result_bits(reference_fpclassify(x)); }}};
+const registration isnan_model{{"isnan", "isnan", [](float x) { return result_bits(is_nan(x)); }}};
+const registration isnormal_model{{"isnormal", "isnormal", [](float x) {
+                                     return result_bits(exponent_field(x) != 0 && is_finite(x));
+                                   }}};
 const registration isinf_model{
-    {"isinf", [](float x) { return result_bits(quorin::math::tr1::isinf(x)); },
-     [](float x) { return result_bits(!is_finite(x) && !is_nan(x)); }, false, false}};
+    {"isinf", "isinf", [](float x) { return result_bits(!is_finite(x) && !is_nan(x)); }}};
 const registration isfinite_model{
-    {"isfinite", [](float x) { return result_bits(quorin::math::tr1::isfinite(x)); },
-     [](float x) { return result_bits(is_finite(x)); }, false, false}};
+    {"isfinite", "isfinite", [](float x) { return result_bits(is_finite(x)); }}};
 const registration signbit_model{
-    {"signbit", [](float x) { return result_bits(quorin::math::tr1::signbit(x)); },
-     [](float x) { return result_bits(is_negative(x)); }, false, false}};
+    {"signbit", "signbit", [](float x) { return result_bits(is_negative(x)); }}};
 
 // Every float stepped both ways, over all 2^32 inputs.
 const registration nextafterf_up_model{
-    {"nextafterf_up", [](float x) { return result_bits(quorin_nextafterf(x, INFINITY)); },
-     [](float x) { return result_bits(reference_nextafterf(x, INFINITY)); }}};
+    {"nextafterf(x,inf)", "nextafterf",
+     [](float x) { return result_bits(reference_nextafterf(x, INFINITY)); }, INFINITY}};
 const registration nextafterf_down_model{
-    {"nextafterf_down", [](float x) { return result_bits(quorin_nextafterf(x, -INFINITY)); },
-     [](float x) { return result_bits(reference_nextafterf(x, -INFINITY)); }}};
+    {"nextafterf(x,-inf)", "nextafterf",
+     [](float x) { return result_bits(reference_nextafterf(x, -INFINITY)); }, -INFINITY}};
 const registration nexttowardf_up_model{
-    {"nexttowardf_up", [](float x) { return result_bits(quorin_nexttowardf(x, 1e4000L)); },
-     [](float x) { return result_bits(reference_nexttowardf(x, 1e4000L)); }}};
+    {"nexttowardf(x,1e4000)", "nexttowardf",
+     [](float x) { return result_bits(reference_nexttowardf(x, 1e4000L)); }, 0, 1e4000L}};
 const registration nexttowardf_down_model{
-    {"nexttowardf_down", [](float x) { return result_bits(quorin_nexttowardf(x, -0x1p-16000L)); },
-     [](float x) { return result_bits(reference_nexttowardf(x, -0x1p-16000L)); }}};
+    {"nexttowardf(x,-0x1p-16000)", "nexttowardf",
+     [](float x) { return result_bits(reference_nexttowardf(x, -0x1p-16000L)); }, 0, -0x1p-16000L}};
 
 // The float functions take y as a float, so that a signalling NaN reaches them unchanged.
-#define FLOAT_PAIR(name, library, reference)                                         \
-  const pair_registration name##_model {                                             \
-    {                                                                                \
-#name, [](float x, float y, long double) { return result_bits(library(x, y)); },   \
-          [](float x, float y, long double) { return result_bits(reference(x, y)); } \
-    }                                                                                \
+#define FLOAT_PAIR(name, reference)                                                     \
+  const pair_registration name##_model {                                                \
+    {                                                                                   \
+#name, [](float x, float y, long double) { return result_bits(reference(x, y)); } \
+    }                                                                                   \
   }
 
-FLOAT_PAIR(copysignf, quorin_copysignf, reference_copysignf);
-FLOAT_PAIR(fmaxf, quorin_fmaxf, reference_fmaxf);
-FLOAT_PAIR(fminf, quorin_fminf, reference_fminf);
-FLOAT_PAIR(hypotf, quorin_hypotf, reference_hypotf);
-FLOAT_PAIR(nextafterf, quorin_nextafterf, reference_nextafterf);
+FLOAT_PAIR(copysignf, reference_copysignf);
+FLOAT_PAIR(fmaxf, reference_fmaxf);
+FLOAT_PAIR(fminf, reference_fminf);
+FLOAT_PAIR(hypotf, reference_hypotf);
+FLOAT_PAIR(nextafterf, reference_nextafterf);
 
 const pair_registration nexttowardf_model{
     {"nexttowardf",
-     [](float x, float, long double y) { return result_bits(quorin_nexttowardf(x, y)); },
      [](float x, float, long double y) { return result_bits(reference_nexttowardf(x, y)); }, true}};
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and the double-precision log1p and expm1 that other models build on.
 #pragma once
 
-namespace quorin_exhaustive::reference {
+namespace quorin_reference {
 
 // The exact widening of the argument; kept opaque so that the compiler cannot fold
 // float -> double -> float away, since the widening is what quiets a signalling NaN.
@@ -18,4 +18,4 @@ double log1p(double x);
 // e^x - 1 at double precision before narrowing.
 double expm1_unnarrowed(double x);
 
-}  // namespace quorin_exhaustive::reference
+}  // namespace quorin_reference

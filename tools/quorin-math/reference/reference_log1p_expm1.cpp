@@ -4,15 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "exhaustive.hpp"
+#include "models.hpp"
 #include "reference_common.hpp"
-#include "quorin_math_c99f.h"
 
 namespace {
 
-namespace reference = quorin_exhaustive::reference;
+namespace reference = quorin_reference;
 
-using quorin_exhaustive::result_bits;
+using quorin_reference::result_bits;
 
 float reference_log1pf(float x) {
   if (x < -1) {
@@ -26,13 +25,11 @@ float reference_log1pf(float x) {
   return ::log1pf(x);
 }
 
-const quorin_exhaustive::registration log1pf_model{
-    {"log1pf", [](float x) { return result_bits(quorin_log1pf(x)); },
-     [](float x) { return result_bits(reference_log1pf(x)); }}};
+const quorin_reference::registration log1pf_model{
+    {"log1pf", "log1pf", [](float x) { return result_bits(reference_log1pf(x)); }}};
 
-const quorin_exhaustive::registration expm1f_model{
-    {"expm1f", [](float x) { return result_bits(quorin_expm1f(x)); },
-     [](float x) {
+const quorin_reference::registration expm1f_model{
+    {"expm1f", "expm1f", [](float x) {
        return result_bits(reference::narrow_to_float(reference::expm1_unnarrowed(x)));
      }}};
 

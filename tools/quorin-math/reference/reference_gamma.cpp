@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "exhaustive.hpp"
+#include "models.hpp"
 #include "reference_common.hpp"
-#include "quorin_math_c99f.h"
 
 namespace {
 
-namespace reference = quorin_exhaustive::reference;
+namespace reference = quorin_reference;
 
-using quorin_exhaustive::result_bits;
+using quorin_reference::result_bits;
 
 const double lanczos_g = 6.024680040776729583740234375;
 const double euler = 0.5772156649015329;
@@ -263,14 +262,12 @@ double reference_lgamma(double z) {
   return std::log(lanczos_ratio(lanczos_scaled_num, z)) + (z - 0.5) * (std::log(zgh) - 1);
 }
 
-const quorin_exhaustive::registration tgammaf_model{
-    {"tgammaf", [](float x) { return result_bits(quorin_tgammaf(x)); },
-     [](float x) { return result_bits(reference::narrow_to_float(reference_gamma(x))); },
-     /*preserves_flags=*/true}};
+const quorin_reference::registration tgammaf_model{
+    {"tgammaf", "tgammaf",
+     [](float x) { return result_bits(reference::narrow_to_float(reference_gamma(x))); }}};
 
-const quorin_exhaustive::registration lgammaf_model{
-    {"lgammaf", [](float x) { return result_bits(quorin_lgammaf(x)); },
-     [](float x) { return result_bits(reference::narrow_to_float(reference_lgamma(x))); },
-     /*preserves_flags=*/true}};
+const quorin_reference::registration lgammaf_model{
+    {"lgammaf", "lgammaf",
+     [](float x) { return result_bits(reference::narrow_to_float(reference_lgamma(x))); }}};
 
 }  // namespace

@@ -1,14 +1,19 @@
 // A registry of reference models, each a plain transcription of one function's algorithm,
 // written apart from the library's templates and with the decimal constants of its tables.
+// quorin-math verify compares the library with them.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
-namespace quorin_exhaustive {
+#include "harness/exported_interface.hpp"
 
-// Results are compared as bit patterns widened to 64 bits.
+namespace quorin_reference {
+
+// Results are compared as bit patterns widened to 64 bits, as the interface's callers see
+// them.
 inline std::uint64_t result_bits(float f) {
   std::uint32_t b;
   std::memcpy(&b, &f, sizeof b);
@@ -21,19 +26,20 @@ inline std::uint64_t result_bits(long i) {
   return static_cast<std::uint64_t>(i);
 }
 inline std::uint64_t result_bits(int i) {
-  return static_cast<std::uint64_t>(i);
+  return static_cast<std::uint32_t>(i);
 }
 inline std::uint64_t result_bits(bool b) {
   return b;
 }
 
+// A function checked on all 2^32 first arguments; the stepping functions with a fixed
+// second one.
 struct model {
-  std::string_view name;
-  std::uint64_t (*library)(float);
-  std::uint64_t (*reference)(float);
-  // The library must leave every exception flag exactly as it found it.
-  bool preserves_flags = false;
-  bool float_result = true;
+  std::string_view label;     // as printed and as named on the command line
+  std::string_view function;  // the exported function it models
+  std::uint64_t (*reference)(float x);
+  float y = 0;  // the fixed second argument, as a float and as a long double
+  long double wide_y = 0;
 };
 
 // Each reference file registers its models with a static object of this type.
@@ -46,8 +52,7 @@ struct registration {
 // float, for the float functions (a signalling NaN keeps its bit), and as a long double,
 // for nexttowardf.
 struct pair_model {
-  std::string_view name;
-  std::uint64_t (*library)(float x, float y, long double wide_y);
+  std::string_view function;
   std::uint64_t (*reference)(float x, float y, long double wide_y);
   // Also sample directions that lie between floats (long double arguments).
   bool long_double_direction = false;
@@ -57,7 +62,22 @@ struct pair_registration {
   explicit pair_registration(const pair_model& m);
 };
 
-// The sampled run of one pair model; returns 0 when nothing differs.
-int run_sampled(const pair_model& m, unsigned threads);
+// The pairs a pair model is checked on: the crossed kinds first, then random pairs.
+class pair_sample {
+ public:
+  static constexpr std::uint64_t random_pairs = 1ull << 28;
+  explicit pair_sample(bool long_double_direction);
+  std::uint64_t crossed() const;
+  std::uint64_t size() const { return crossed() + random_pairs; }
+  quorin_interface::arguments operator[](std::uint64_t index) const;
 
-}  // namespace quorin_exhaustive
+ private:
+  std::vector<float> floats_;
+  std::vector<quorin_interface::arguments> directions_;  // x unused
+  bool long_double_direction_;
+};
+
+const std::vector<model>& all_models();
+const std::vector<pair_model>& all_pair_models();
+
+}  // namespace quorin_reference

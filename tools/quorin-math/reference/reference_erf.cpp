@@ -3,15 +3,14 @@
 #include <cerrno>
 #include <cmath>
 
-#include "exhaustive.hpp"
+#include "models.hpp"
 #include "reference_common.hpp"
-#include "quorin_math_c99f.h"
 
 namespace {
 
-namespace reference = quorin_exhaustive::reference;
+namespace reference = quorin_reference;
 
-using quorin_exhaustive::result_bits;
+using quorin_reference::result_bits;
 
 // Even-index and odd-index halves by Horner's rule in v*v, then even + odd * v. The
 // coefficients run from the constant term up.
@@ -114,15 +113,13 @@ double reference_erfc(double z) {
   return large_erfc(z, erfc_limit);
 }
 
-const quorin_exhaustive::registration erff_model{
-    {"erff", [](float x) { return result_bits(quorin_erff(x)); },
-     [](float x) {
+const quorin_reference::registration erff_model{
+    {"erff", "erff", [](float x) {
        return result_bits(reference::narrow_to_float(reference_erf(reference::widen(x))));
      }}};
 
-const quorin_exhaustive::registration erfcf_model{
-    {"erfcf", [](float x) { return result_bits(quorin_erfcf(x)); },
-     [](float x) {
+const quorin_reference::registration erfcf_model{
+    {"erfcf", "erfcf", [](float x) {
        return result_bits(reference::narrow_to_float(reference_erfc(reference::widen(x))));
      }}};
 

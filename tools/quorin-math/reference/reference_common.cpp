@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cmath>
 
-namespace quorin_exhaustive::reference {
+namespace quorin_reference {
 
 double widen(float x) {
   volatile double wide = x;
@@ -70,4 +70,4 @@ double expm1_unnarrowed(double x) {
   return (p * x) / q + 1.0281276702880859375 * x;
 }
 
-}  // namespace quorin_exhaustive::reference
+}  // namespace quorin_reference

@@ -1,0 +1,142 @@
+// The fast paths' own exp and log kernels against MPFR: each stated relative error bound on
+// arguments drawn over the whole domain, on the table's edges, and next to 1 for the logarithm,
+// where an inexact reduction would lose every digit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "accuracy/mpfr_binary32.hpp"
+#include "float_bits.hpp"
+#include "quorin/math/exp_log_kernels.hpp"
+
+namespace {
+
+using namespace quorin::math::detail;
+
+int mpfr_exp_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
+  return mpfr_exp(out, x, rnd);
+}
+int mpfr_log_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
+  return mpfr_log(out, x, rnd);
+}
+int mpfr_log1p_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
+  return mpfr_log1p(out, x, rnd);
+}
+
+double worst(std::vector<double> errors) {
+  double w = 0;
+  for (double e : errors) w = std::fmax(w, e);
+  return w;
+}
+
+// A fixed mix: uniform over [lo, hi], the table edges k ln2/256 of exp, and values next to
+// zero, each nudged by a few units of the last place.
+std::vector<double> exp_arguments() {
+  std::mt19937_64 engine(1);
+  std::vector<double> x;
+  for (int i = 0; i < 200000; ++i) x.push_back(-708 + 1417.7 * ((engine() >> 11) * 0x1p-53));
+  for (int k = -40000; k <= 40000; k += 7) {
+    const double edge = k * (0x1.62e42fefa39efp-1 / 256);
+    for (int u = -2; u <= 2; ++u) x.push_back(from_bits64(bits(edge) + u));
+  }
+  for (int e = -1074; e < -1; e += 3) x.push_back(std::ldexp(1.0, e) * 1.37), x.push_back(-x.back());
+  return x;
+}
+
+TEST(ExpKernel, RelativeErrorBelowTwoToMinus52Point8) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  std::vector<double> errors;
+  for (const double x : exp_arguments()) errors.push_back(mpfr.relative_error(mpfr_exp_of, x, exp_kernel(x)));
+  EXPECT_LT(worst(errors), 0x1.2p-53);
+  std::printf("exp_kernel: worst relative error 2^%.2f\n", std::log2(worst(errors)));
+}
+
+// e^(hi + lo) must follow lo, not just hi: the low parts here move the result by up to 2^-31.
+double low_part = 0;
+int mpfr_exp_of_sum(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
+  mpfr_t sum;
+  mpfr_init2(sum, 2048);
+  mpfr_add_d(sum, x, low_part, MPFR_RNDN);  // exact at this precision
+  const int ternary = mpfr_exp(out, sum, rnd);
+  mpfr_clear(sum);
+  return ternary;
+}
+
+TEST(ExpKernel, FollowsTheLowPart) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  std::mt19937_64 engine(2);
+  std::vector<double> errors;
+  for (int i = 0; i < 50000; ++i) {
+    const double hi = -700 + 1400 * ((engine() >> 11) * 0x1p-53);
+    low_part = std::ldexp((engine() >> 11) * 0x1p-53 - 0.5, -30);
+    errors.push_back(mpfr.relative_error(mpfr_exp_of_sum, hi, exp_kernel(hi, low_part)));
+  }
+  EXPECT_LT(worst(errors), 0x1.2p-53);
+}
+
+// Positive normal doubles over every binade, and the neighbourhood of 1 on both sides,
+// where the reduction must be exact.
+std::vector<double> log_arguments() {
+  std::mt19937_64 engine(3);
+  std::vector<double> x;
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t b = (engine() % 0x7fe0000000000000ull) + 0x0010000000000000ull;
+    x.push_back(from_bits64(b));
+  }
+  for (int e = -60; e <= -1; ++e) {
+    for (const double f : {1.0, 1.3, 1.77}) {
+      x.push_back(1 + std::ldexp(f, e));
+      x.push_back(1 - std::ldexp(f, e));
+    }
+  }
+  for (int u = -3000; u <= 3000; ++u) x.push_back(from_bits64(bits(1.0) + u));
+  return x;
+}
+
+// Both forms of a logarithm kernel: the double-double one below 2^-58, the rounded one below
+// 2^-52.9.
+template <class DoubleDouble, class Rounded>
+void expect_log_bounds(const char* name, quorin_accuracy::mpfr_function exact,
+                       const std::vector<double>& arguments, DoubleDouble dd, Rounded rounded) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  std::vector<double> dd_errors, errors;
+  for (const double x : arguments) {
+    const double_double v = dd(x);
+    dd_errors.push_back(mpfr.relative_error(exact, x, v.hi, v.lo));
+    errors.push_back(mpfr.relative_error(exact, x, rounded(x)));
+  }
+  EXPECT_LT(worst(dd_errors), 0x1p-58) << name;
+  EXPECT_LT(worst(errors), 0x1.08p-53) << name;
+  std::printf("%s: worst relative error 2^%.2f as hi + lo, 2^%.2f rounded\n", name,
+              std::log2(worst(dd_errors)), std::log2(worst(errors)));
+}
+
+TEST(LogKernel, WithinItsBoundsAndExactAtOne) {
+  std::vector<double> x = log_arguments();
+  x.erase(std::remove(x.begin(), x.end(), 1.0), x.end());
+  expect_log_bounds("log_kernel", mpfr_log_of, x, log_kernel_dd, log_kernel);
+  const double_double one = log_kernel_dd(1.0);
+  EXPECT_EQ(one.hi, 0.0);
+  EXPECT_EQ(one.lo, 0.0);
+}
+
+TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
+  std::mt19937_64 engine(4);
+  std::vector<double> t;
+  for (int e = -1000; e <= 10; ++e) {
+    for (int i = 0; i < 40; ++i) {
+      const double f = 1 + (engine() >> 11) * 0x1p-53;
+      t.push_back(std::ldexp(f, e));
+      if (e < 0) t.push_back(-std::ldexp(f, e));
+    }
+  }
+  for (int e = 1; e <= 60; ++e) t.push_back(-1 + std::ldexp(1.0, -e));
+  expect_log_bounds("log1p_kernel", mpfr_log1p_of, t, log1p_kernel_dd, log1p_kernel);
+  EXPECT_EQ(bits(log1p_kernel(0x1p-80)), bits(0x1p-80));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The rounding test and the rounding-mode check that every fast path stands on: the margin
+// around midpoints in units of the last place, the binade edges where the midpoint below lies
+// nearer, both signs, and the edges of the float range where narrow_result decides errno.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "float_bits.hpp"
+#include "quorin/math/error_handling.hpp"
+#include "quorin/math/fast_path.hpp"
+
+namespace {
+
+using quorin::math::detail::rounding_margin;
+
+// 2^-40: ceil(2^-40 * 2^53) + 1 units of the last place.
+constexpr rounding_margin margin(0x1p-40);
+constexpr std::int64_t threshold = 8193;
+static_assert(margin.threshold_ulps() == threshold);
+// The margin's bound is not a power of two: ceil(3 * 2^-42 * 2^53) + 1 = 6145.
+static_assert(rounding_margin(3 * 0x1p-42).threshold_ulps() == 6145);
+
+// The double `offset` units of the last place away from the midpoint just above the float f
+// (f positive); negative offsets go below the midpoint.
+double from_midpoint_above(float f, std::int64_t offset) {
+  return from_bits64(bits(static_cast<double>(f)) + (std::uint64_t{1} << 28) + offset);
+}
+
+struct margin_case {
+  float below;          // the float below the midpoint
+  std::int64_t offset;  // from the midpoint, in units of the last place of the double
+  bool answered;
+  const char* what;
+};
+
+const margin_case margin_cases[] = {
+    {1.5f, threshold + 1, true, "just outside the margin above a midpoint"},
+    {1.5f, threshold, false, "on the margin above"},
+    {1.5f, -threshold, false, "on the margin below"},
+    {1.5f, -threshold - 1, true, "just outside below"},
+    {1.5f, 0, false, "on the midpoint"},
+    {1.5f, (std::int64_t{1} << 28) - 1, true, "one unit below the float above"},
+    {0x1.fffffep-1f, -threshold - 1, true, "below 1: the midpoint 1 - 2^-25, outside"},
+    {0x1.fffffep-1f, -threshold, false, "below 1: on the margin"},
+    {0x1.fffffep-1f, threshold, false, "just above the midpoint below 1, on the margin"},
+    {0x1.fffffep-1f, threshold + 1, true, "just above the midpoint below 1, outside"},
+    {0x1.fffffep-1f, (std::int64_t{1} << 28), true, "exactly 1"},
+    {0x1.fffffep+9f, threshold + 1, true, "above 1024, outside"},
+    {0x1.fffffep+9f, threshold, false, "above 1024, on the margin"},
+    {1e-30f, threshold, false, "a small value on the margin"},
+    {1e-30f, -threshold - 1, true, "a small value outside"},
+    {3e38f, threshold, false, "a large value on the margin"},
+    {3e38f, threshold + 1, true, "a large value outside"},
+};
+
+TEST(RoundingMargin, AnswersOnlyOutsideTheMarginAroundMidpoints) {
+  for (const margin_case& c : margin_cases) {
+    for (const double sign : {1.0, -1.0}) {
+      const double y = sign * from_midpoint_above(c.below, c.offset);
+      float result = 42.0f;
+      EXPECT_EQ(margin.narrow(y, result), c.answered) << c.what << " sign " << sign;
+      EXPECT_EQ(bits(result), bits(c.answered ? static_cast<float>(y) : 42.0f))
+          << c.what << " sign " << sign;
+    }
+  }
+}
+
+// Just above 2^k the midpoint below lies at 2^k - 2^(k-25), half the binade's distance.
+TEST(RoundingMargin, TheMidpointBelowAPowerOfTwoIsHalfAsFar) {
+  // From 1's binade the midpoint below is 2^27 units of 1's last place away (2^28 of the
+  // binade below): the margin is far inside that, so values just above 1 are answered.
+  for (const std::int64_t above_one : {std::int64_t{0}, std::int64_t{1}, threshold}) {
+    const double y = from_bits64(bits(1.0) + above_one);
+    float result;
+    EXPECT_TRUE(margin.narrow(y, result)) << above_one;
+    EXPECT_EQ(result, 1.0f);
+  }
+}
+
+struct range_case {
+  double y;
+  bool answered;
+  const char* what;
+};
+
+const range_case range_cases[] = {
+    {FLT_MIN, false, "FLT_MIN itself: below it narrow_result reports ERANGE"},
+    {FLT_MIN * (1 + threshold * 0x1p-52), false, "FLT_MIN plus the margin"},
+    {FLT_MIN * (1 + (threshold + 1) * 0x1p-52), true, "FLT_MIN plus the margin and one unit"},
+    {FLT_MIN * (1 - 0x1p-53), false, "just below FLT_MIN"},
+    {0x1p-140, false, "a subnormal result"},
+    {FLT_MAX, false, "FLT_MAX itself: above it narrow_result reports ERANGE"},
+    {FLT_MAX - threshold * 0x1p+75, false, "FLT_MAX less the margin"},
+    {FLT_MAX - (threshold + 1) * 0x1p+75, true, "FLT_MAX less the margin and one unit"},
+    {0x1.ffffffp+127, false, "rounds up to infinity"},
+    {0.0, false, "zero"},
+    {std::numeric_limits<double>::infinity(), false, "infinity"},
+    {std::numeric_limits<double>::quiet_NaN(), false, "NaN"},
+};
+
+TEST(RoundingMargin, TheEdgesOfTheFloatRangeAreBoundaries) {
+  for (const range_case& c : range_cases) {
+    for (const double sign : {1.0, -1.0}) {
+      float result;
+      EXPECT_EQ(margin.narrow(sign * c.y, result), c.answered) << c.what << " sign " << sign;
+    }
+  }
+}
+
+// Whatever the float range edges are named, an answered value narrows without ERANGE.
+TEST(RoundingMargin, AnsweredValuesNarrowWithoutErrno) {
+  for (const double y : {FLT_MIN * (1 + (threshold + 1) * 0x1p-52),
+                         FLT_MAX - (threshold + 1) * 0x1p+75}) {
+    float result;
+    ASSERT_TRUE(margin.narrow(y, result));
+    errno = 0;
+    EXPECT_EQ(bits(quorin::math::narrow_result<float>(y)), bits(result));
+    EXPECT_EQ(errno, 0);
+  }
+}
+
+TEST(RoundToNearest, TrueOnlyInRoundToNearest) {
+  const int saved = std::fegetround();
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    const bool nearest = quorin::math::detail::round_to_nearest();
+    std::fesetround(saved);
+    EXPECT_EQ(nearest, mode == FE_TONEAREST) << "mode " << mode;
+  }
+}
+
+TEST(RoundToNearest, UnchangedByFlushToZeroAndDenormalsAreZero) {
+  using namespace quorin::math::detail;
+  const std::uint32_t saved = sse_control_status();
+  set_sse_control_status(saved | 0x8040u);  // FTZ and DAZ
+  const bool nearest = round_to_nearest();
+  set_sse_control_status(saved);
+  EXPECT_TRUE(nearest);
+}
+
+}  // namespace

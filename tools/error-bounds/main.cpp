@@ -1,0 +1,101 @@
+// quorin-error-bounds: for each row, every float of its range, the reference algorithm's
+// double value and the fast path's double value against MPFR. It prints the largest relative
+// error of each (E_r, E_f) with the input where it occurs, and E_r with the safety factor the
+// fast paths apply (4), the figures written beside each fast path's margin.
+//
+//   quorin-error-bounds [--threads N] [FUNCTION...]
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "accuracy/functions.hpp"
+#include "accuracy/mpfr_binary32.hpp"
+#include "harness/sweep_engine.hpp"
+#include "rows.hpp"
+
+namespace {
+
+using namespace quorin_error_bounds;
+
+// The safety factor on the measured E_r: another C library's exp or log may differ in its
+// last bits from the one measured here.
+constexpr double safety_factor = 4;
+
+// Floats in increasing order of value as consecutive integers.
+std::uint32_t ordered(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return (b & 0x80000000u) ? ~b : b | 0x80000000u;
+}
+float from_ordered(std::uint32_t k) {
+  const std::uint32_t b = (k & 0x80000000u) ? k & 0x7fffffffu : ~k;
+  float f;
+  std::memcpy(&f, &b, sizeof f);
+  return f;
+}
+
+struct worst {
+  double error = 0;
+  float at = 0;
+  void take(double e, float x) {
+    if (e > error || std::isnan(e)) error = std::isnan(e) ? HUGE_VAL : e, at = x;
+  }
+};
+
+void measure(const bound_row& row, unsigned threads) {
+  const auto* measured = quorin_accuracy::find_function(row.function);
+  if (!measured) {
+    std::fprintf(stderr, "quorin-error-bounds: no MPFR evaluation for %s\n", row.function);
+    std::exit(2);
+  }
+  const std::uint32_t first = ordered(row.lo);
+  const std::uint64_t count = std::uint64_t{ordered(row.hi)} - first + 1;
+  worst reference, fast;
+  std::mutex lock;
+  quorin_harness::sweep_plan plan;
+  plan.total = count;
+  plan.threads = threads;
+  const double seconds = quorin_harness::run_pool(
+      plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
+        auto& mpfr = quorin_accuracy::thread_mpfr();
+        worst r, f;
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const float x = from_ordered(static_cast<std::uint32_t>(first + i));
+          r.take(mpfr.relative_error(measured->exact, x, row.reference(x)), x);
+          if (row.fast) f.take(mpfr.relative_error(measured->exact, x, row.fast(x)), x);
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        reference.take(r.error, r.at);
+        fast.take(f.error, f.at);
+      });
+  std::printf("%-8s %-22s %11llu inputs  E_r 2^%.2f at %a (x%g: 2^%.2f)", row.function, row.range,
+              static_cast<unsigned long long>(count), std::log2(reference.error), reference.at,
+              safety_factor, std::log2(reference.error * safety_factor));
+  if (row.fast) std::printf("  E_f 2^%.2f at %a", std::log2(fast.error), fast.at);
+  std::printf("  %.1f s\n", seconds);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  unsigned threads = 6;
+  std::vector<std::string> wanted;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
+      threads = static_cast<unsigned>(std::atoi(argv[++a]));
+    } else {
+      wanted.emplace_back(argv[a]);
+    }
+  }
+  for (const bound_row& row : bound_rows()) {
+    bool take = wanted.empty();
+    for (const std::string& w : wanted) take = take || w == row.function;
+    if (take) measure(row, threads);
+  }
+}

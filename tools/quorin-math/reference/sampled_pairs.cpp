@@ -1,0 +1,106 @@
+// The sample of the two-argument functions: every kind of float crossed with every other
+// (zeros, subnormals, the normal edge, powers of two with their neighbours, ordinary values,
+// the largest finite values, infinities, NaNs of both signs with payloads), then random
+// pairs.
+#include <cstring>
+#include <vector>
+
+#include "models.hpp"
+
+namespace quorin_reference {
+namespace {
+
+float float_from(std::uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, sizeof f);
+  return f;
+}
+
+std::vector<float> special_floats() {
+  std::vector<std::uint32_t> magnitudes = {
+      0x00000000, 0x00000001,     0x00000002, 0x00000003, 0x00400000, 0x007ffffe,
+      0x007fffff, 0x0d000000 - 1, 0x0d000000, 0x0d000001,  // around 2^-101, the scaling threshold
+      0x3dcccccd, 0x3f000000 - 1, 0x3f7fffff, 0x3fc00000,  // 0.1, below 0.5, below 1, 1.5
+      0x40490fdb, 0x40a00000,     0x4b000001, 0x501502f9,  // pi, 5, 2^23 + 1, 1e10
+      0x7f7ffffe, 0x7f7fffff,                              // the largest finite values
+      0x7f800000,                                          // infinity
+      0x7fc00000, 0x7fc00001,     0x7fffffff,              // quiet NaNs, with payloads
+      0x7f800001, 0x7fa00000,                              // signalling NaNs
+  };
+  // Every power of two with both neighbours: the binade edges where the spacing changes.
+  for (std::uint32_t e = 1; e < 255; ++e) {
+    magnitudes.push_back((e << 23) - 1);
+    magnitudes.push_back(e << 23);
+    magnitudes.push_back((e << 23) + 1);
+  }
+  std::vector<float> all;
+  for (std::uint32_t m : magnitudes) {
+    all.push_back(float_from(m));
+    all.push_back(float_from(m | 0x80000000u));
+  }
+  return all;
+}
+
+// Directions that are not floats: just beside each float, and beyond the float range.
+std::vector<long double> between_floats(const std::vector<float>& floats) {
+  std::vector<long double> all;
+  for (float f : floats) {
+    const long double w = f;
+    all.push_back(w * (1 + 0x1p-40L));
+    all.push_back(w * (1 - 0x1p-40L));
+    all.push_back(w + 0x1p-160L);
+    all.push_back(w - 0x1p-160L);
+  }
+  for (long double w : {1e39L, -1e39L, 1e-50L, -1e-50L, 0x1p-16445L, -0x1p-16445L})
+    all.push_back(w);
+  // Long double NaNs with payloads in the bits a float keeps and in those it drops.
+  for (std::uint64_t significand :
+       {0xc000000000000000ull, 0xc000000000000001ull, 0xe000010000000000ull}) {
+    for (std::uint16_t sign_exponent : {0x7fff, 0xffff}) {
+      long double nan = 0;
+      std::memcpy(&nan, &significand, sizeof significand);
+      std::memcpy(reinterpret_cast<char*>(&nan) + 8, &sign_exponent, sizeof sign_exponent);
+      all.push_back(nan);
+    }
+  }
+  return all;
+}
+
+std::uint64_t mix(std::uint64_t z) {
+  z += 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+pair_sample::pair_sample(bool long_double_direction)
+    : floats_(special_floats()), long_double_direction_(long_double_direction) {
+  for (float f : floats_) directions_.push_back({0, f, f});
+  if (long_double_direction)
+    for (long double w : between_floats(floats_)) directions_.push_back({0, 0.0f, w});
+}
+
+std::uint64_t pair_sample::crossed() const {
+  return floats_.size() * directions_.size();
+}
+
+quorin_interface::arguments pair_sample::operator[](std::uint64_t i) const {
+  if (i < crossed()) {
+    quorin_interface::arguments a = directions_[i % directions_.size()];
+    a.x = floats_[i / directions_.size()];
+    return a;
+  }
+  const std::uint64_t r = mix(i);
+  quorin_interface::arguments a;
+  a.x = float_from(static_cast<std::uint32_t>(r));
+  a.y = float_from(static_cast<std::uint32_t>(r >> 32));
+  a.wide_y = a.y;
+  // Half the random directions of nexttowardf lie just beside x.
+  if (long_double_direction_ && (r & 0x100000000ull))
+    a.wide_y = static_cast<long double>(a.x) * (1 + ((r >> 33) & 1 ? 0x1p-40L : -0x1p-40L));
+  return a;
+}
+
+}  // namespace quorin_reference

@@ -135,14 +135,13 @@ inline float trunc_imp(float x, const Policy& pol) noexcept {
 
 // With SSE4.1: roundss truncates in one instruction, with the inexact flag suppressed and
 // whatever the rounding mode; it gives the bits of trunc_imp for every finite x, a zero's
-// sign and denormals-are-zero included, and raises nothing for them. Infinities and NaNs
-// fail the quiet finiteness test and go to trunc_general; the test also marks a subnormal x
-// with the denormal flag, as trunc_general does.
+// sign and denormals-are-zero included, and raises none of the five flags for them.
+// Infinities and NaNs (an exponent field of all ones, the sign shifted out) go to
+// trunc_general.
 template <class Policy>
 __attribute__((target("sse4.1"))) inline float trunc_imp_sse41(float x,
                                                                const Policy& pol) noexcept {
-  if (__builtin_expect(!std::islessequal(std::fabs(x), std::numeric_limits<float>::max()), 0))
-    return trunc_general(x, pol);
+  if (__builtin_expect((bits_of(x) << 1) >= 0xff000000u, 0)) return trunc_general(x, pol);
   return trunc_ss(x);
 }
 
@@ -176,20 +175,19 @@ __attribute__((noinline)) R lround_general(float x, const Policy& pol) noexcept 
   return static_cast<R>((magnitude ^ sign) - sign);
 }
 
-// The usual case inline, in 32 bits: for 0.5 <= |x| < 2^23 (one unsigned test) the rounded
-// magnitude is at most 2^23. Shifted right by one place less than the fraction's width,
-// the significand keeps the halves' bit at the bottom; adding one and dropping it rounds
-// halves away from zero, as lround_general's added half does.
+// The usual case inline: 0.5 <= |x| < 2^23, one unsigned test whose difference, shifted
+// down, is k = e + 1 (0 to 23). The significand m shifted left by k holds |x| 2^24 exactly
+// (in 47 bits at most); adding 2^23, half a unit, and dropping 24 bits rounds halves away
+// from zero, as lround_general's added half does. The rounded magnitude is at most 2^23.
 template <class R, class Policy>
 inline R lround_imp(float x, const Policy& pol) noexcept {
   const std::uint32_t b = bits_of(x);
-  const std::uint32_t magnitude_bits = b & 0x7fffffffu;
-  if (__builtin_expect(magnitude_bits - 0x3f000000u < 0x4b000000u - 0x3f000000u, 1)) {
-    const std::uint32_t m = (b & 0x007fffffu) | 0x00800000u;
-    const int shift = 149 - static_cast<int>(magnitude_bits >> 23);  // 22 - e: 23 down to 0
-    const std::uint32_t magnitude = ((m >> shift) + 1) >> 1;
-    const std::uint32_t sign = 0u - (b >> 31);  // all ones when negative
-    return static_cast<R>(static_cast<std::int32_t>((magnitude ^ sign) - sign));
+  const std::uint32_t above_half = (b & 0x7fffffffu) - 0x3f000000u;
+  if (__builtin_expect(above_half < 0x4b000000u - 0x3f000000u, 1)) {
+    const std::uint64_t m = (b & 0x007fffffu) | 0x00800000u;
+    const std::uint64_t magnitude = ((m << (above_half >> 23)) + 0x00800000u) >> 24;
+    const std::uint64_t sign = -static_cast<std::uint64_t>(b >> 31);  // all ones when negative
+    return static_cast<R>((magnitude ^ sign) - sign);
   }
   return lround_general<R>(x, pol);
 }

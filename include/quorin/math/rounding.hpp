@@ -60,6 +60,16 @@ __attribute__((target("sse4.1"))) inline float trunc_ss(float x) noexcept {
   return x;
 }
 
+// An infinity or a NaN, tested in the SSE register itself with SSE4.1's ptest, an integer
+// operation that raises no flag: its carry says that no bit of the exponent mask is clear
+// in x. One instruction and its jump, where the bits would first move to an integer register.
+__attribute__((target("sse4.1"))) inline bool exponent_all_ones(float x) noexcept {
+  alignas(16) static constexpr std::uint32_t exponent_mask[4] = {0x7f800000u, 0, 0, 0};
+  bool all_ones;
+  asm("ptest %1, %2" : "=@ccc"(all_ones) : "m"(exponent_mask), "x"(x));
+  return all_ones;
+}
+
 // The finiteness test done for its side effect alone, on the paths that decide on the bits
 // where it used to come first: its comparison with a subnormal x sets the denormal-operand
 // flag in MXCSR, and so it still does.
@@ -136,12 +146,11 @@ inline float trunc_imp(float x, const Policy& pol) noexcept {
 // With SSE4.1: roundss truncates in one instruction, with the inexact flag suppressed and
 // whatever the rounding mode; it gives the bits of trunc_imp for every finite x, a zero's
 // sign and denormals-are-zero included, and raises none of the five flags for them.
-// Infinities and NaNs (an exponent field of all ones, the sign shifted out) go to
-// trunc_general.
+// Infinities and NaNs go to trunc_general.
 template <class Policy>
 __attribute__((target("sse4.1"))) inline float trunc_imp_sse41(float x,
                                                                const Policy& pol) noexcept {
-  if (__builtin_expect((bits_of(x) << 1) >= 0xff000000u, 0)) return trunc_general(x, pol);
+  if (__builtin_expect(exponent_all_ones(x), 0)) return trunc_general(x, pol);
   return trunc_ss(x);
 }
 

@@ -5,19 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "harness/float_bits.hpp"
+
 namespace quorin_accuracy {
 
-inline std::uint32_t bits_of(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-
-inline float float_of(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_harness::bits_of;
+using quorin_harness::float_of;
 
 // The binary32 spacing at a real value of magnitude a: 2^(k-23) on [2^k, 2^(k+1)), 2^-149
 // below the smallest normal. Above the float range it goes on as if the exponent did.

@@ -10,19 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "harness/command_line.hpp"
 #include "report.hpp"
 #include "sweep.hpp"
 
 namespace quorin_accuracy {
 namespace {
 
-constexpr const char* usage_line =
-    "usage: quorin-math accuracy FUNC[,FUNC...]|all [--all | --samples N] [--threads N] "
-    "[--against-libm] [--soundness] [--data DIR]";
-
 int bad_usage(const std::string& problem) {
-  std::fprintf(stderr, "quorin-math: %s (%s)\n", problem.c_str(), usage_line);
-  return 2;
+  return quorin_harness::usage_error("accuracy", problem, accuracy_usage);
 }
 
 void print_help() {
@@ -44,7 +40,7 @@ void print_help() {
       "  --data DIR       write DIR/FUNC.summary and DIR/FUNC.plot for the documentation\n"
       "\n"
       "Functions:",
-      usage_line);
+      accuracy_usage);
   for (const function_spec& f : all_functions()) std::printf(" %s", std::string(f.name).c_str());
   std::printf("\n");
 }
@@ -59,17 +55,6 @@ bool parse_count(std::string_view text, unsigned long long& value) {
     return false;
   value = static_cast<unsigned long long>(d);
   return true;
-}
-
-std::vector<std::string_view> split(std::string_view text) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const auto at = text.find(',');
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) break;
-    text.remove_prefix(at + 1);
-  }
-  return parts;
 }
 
 std::string duration(double seconds) {
@@ -107,9 +92,8 @@ int accuracy_command(int argc, char** argv) {
       options.samples = n;
       samples_given = true;
     } else if (a == "--threads") {
-      if (!value(v) || !parse_count(v, n) || n > 1024)
-        return bad_usage("--threads needs a number from 1 to 1024");
-      options.threads = static_cast<unsigned>(n);
+      if (++i >= argc || !quorin_harness::read_thread_count(argv[i], options.threads))
+        return bad_usage(quorin_harness::threads_problem);
     } else if (a == "--against-libm") {
       options.against_libm = true;
     } else if (a == "--soundness") {
@@ -120,17 +104,17 @@ int accuracy_command(int argc, char** argv) {
     } else if (!a.empty() && a.front() == '-') {
       return bad_usage("unknown option '" + std::string(a) + "'");
     } else if (functions.empty()) {
-      for (std::string_view name : split(a)) {
-        if (name == "all") {
-          for (const function_spec& f : all_functions()) functions.push_back(&f);
-          continue;
-        }
-        const function_spec* f = find_function(name);
-        if (!f) return bad_usage("unknown function '" + std::string(name) + "'");
-        functions.push_back(f);
-      }
+      std::string problem;
+      const auto named = quorin_harness::read_function_list(
+          a, [](const quorin_interface::exported_function& f) {
+            return find_function(f.name) != nullptr;
+          },
+          "measured: a classification has no rounding error", problem);
+      if (!problem.empty()) return bad_usage(problem);
+      for (const quorin_interface::exported_function* f : named)
+        functions.push_back(find_function(f->name));
     } else {
-      return bad_usage("unexpected argument '" + std::string(a) + "'");
+      return bad_usage("one list of functions, FUNC[,FUNC...] or all");
     }
   }
   if (functions.empty()) return bad_usage("no function named");

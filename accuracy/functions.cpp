@@ -215,77 +215,87 @@ outcome integer(const input& in) {
          (x < 0 && std::fabs(reference) < 0x1p-5);
 }
 
-}  // namespace
-
-const std::vector<function_spec>& all_functions() {
-  static const std::vector<function_spec> table = {
+std::vector<function_spec> measured_functions() {
+  std::vector<function_spec> table = {
       // log1p and expm1
-      {"log1pf", arguments::one, false, false, unary<quorin_log1pf>, unary<::log1pf>,
+      {"log1pf", false, unary<quorin_log1pf>, unary<::log1pf>,
        exact_log1p, reference_log1p, untrusted_at_zero,
        {-1.0f, -0.5f, 0x1p-24f, -0x1p-24f, 1.0f}},
-      {"expm1f", arguments::one, false, false, unary<quorin_expm1f>, unary<::expm1f>,
+      {"expm1f", false, unary<quorin_expm1f>, unary<::expm1f>,
        exact_expm1, reference_expm1, untrusted_at_zero,
        {0.5f, -0.5f, 0x1p-52f, -0x1p-52f, 0x1.62e42ep+6f, -0x1.62e42ep+6f, 709.0f, -709.0f}},
 
       // error function
-      {"erff", arguments::one, false, false, unary<quorin_erff>, unary<::erff>, exact_erf,
+      {"erff", false, unary<quorin_erff>, unary<::erff>, exact_erf,
        reference_erf, untrusted_at_zero,
        {1e-10f, -1e-10f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 4.5f, -4.5f, 5.8f, -5.8f}},
-      {"erfcf", arguments::one, false, false, unary<quorin_erfcf>, unary<::erfcf>, exact_erfc,
+      {"erfcf", false, unary<quorin_erfcf>, unary<::erfcf>, exact_erfc,
        reference_erfc, untrusted_at_zero,
        {1e-10f, -1e-10f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 4.5f, -4.5f, 9.1945f,
         10.0542f, 28.0f, -28.0f}},
 
       // gamma
-      {"tgammaf", arguments::one, false, false, unary<quorin_tgammaf>, unary<::tgammaf>,
+      {"tgammaf", false, unary<quorin_tgammaf>, unary<::tgammaf>,
        exact_tgamma, reference_tgamma, untrusted_tgamma,
        {0x1p-26f, -0x1p-26f, 0.5f, 1.0f, 2.0f, 35.0f, 0x1.18521ep+5f, 36.0f, 170.0f, -0.5f,
         -19.5f, -20.0f, -20.5f, -38.5f, -41.5f}},
-      {"lgammaf", arguments::one, false, false, unary<quorin_lgammaf>, unary<platform_lgammaf>,
+      {"lgammaf", false, unary<quorin_lgammaf>, unary<platform_lgammaf>,
        exact_lgamma, reference_lgamma, untrusted_lgamma,
        {0x1p-26f, -0x1p-26f, 1.0f, 1.5f, 2.0f, 3.0f, 15.0f, 100.0f, -2.4570247f, -2.7476826f,
         -3.1435473f, 4.0850032e36f},
        true},
 
       // inverse hyperbolic and cube root
-      {"acoshf", arguments::one, false, false, unary<quorin_acoshf>, unary<::acoshf>,
+      {"acoshf", false, unary<quorin_acoshf>, unary<::acoshf>,
        exact_acosh, reference_acosh, untrusted_at_zero, {1.0f, 1.5f, 0x1p26f}},
-      {"asinhf", arguments::one, false, false, unary<quorin_asinhf>, unary<::asinhf>,
+      {"asinhf", false, unary<quorin_asinhf>, unary<::asinhf>,
        exact_asinh, reference_asinh, untrusted_at_zero,
        {0x1p-26f, -0x1p-26f, 0x1p-13f, -0x1p-13f, 0.5f, -0.5f, 0x1p26f, -0x1p26f}},
-      {"atanhf", arguments::one, false, false, unary<quorin_atanhf>, unary<::atanhf>,
+      {"atanhf", false, unary<quorin_atanhf>, unary<::atanhf>,
        exact_atanh, reference_atanh, untrusted_at_zero,
        {0x1p-26f, -0x1p-26f, 0x1p-13f, -0x1p-13f, 0.5f, -0.5f, 1.0f, -1.0f}},
-      {"cbrtf", arguments::one, false, false, unary<quorin_cbrtf>, unary<::cbrtf>, exact_cbrt,
+      {"cbrtf", false, unary<quorin_cbrtf>, unary<::cbrtf>, exact_cbrt,
        reference_cbrt, untrusted_at_zero, {1.0f, 8.0f, -27.0f, 0.25f}},
 
       // rounding, sign and magnitude
-      {"roundf", arguments::one, false, true, unary<quorin_roundf>, unary<::roundf>,
+      {"roundf", true, unary<quorin_roundf>, unary<::roundf>,
        exact_round, reference_round, untrusted_nowhere,
        {0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0x1p23f, -0x1p23f}},
-      {"truncf", arguments::one, false, true, unary<quorin_truncf>, unary<::truncf>,
+      {"truncf", true, unary<quorin_truncf>, unary<::truncf>,
        exact_trunc, reference_trunc, untrusted_nowhere, {1.0f, -1.0f, 0x1p23f, -0x1p23f}},
-      {"lroundf", arguments::one, true, true, integer<long, quorin_lroundf>,
+      {"lroundf", true, integer<long, quorin_lroundf>,
        integer<long, ::lroundf>, exact_round, reference_round, untrusted_nowhere,
        {0.5f, -0.5f, 2.5f, -2.5f, 0x1p23f, 0x1p63f, -0x1p63f}},
-      {"llroundf", arguments::one, true, true, integer<long long, quorin_llroundf>,
+      {"llroundf", true, integer<long long, quorin_llroundf>,
        integer<long long, ::llroundf>, exact_round, reference_round, untrusted_nowhere,
        {0.5f, -0.5f, 2.5f, -2.5f, 0x1p23f, 0x1p63f, -0x1p63f}},
-      {"copysignf", arguments::two, false, true, binary<quorin_copysignf>, binary<::copysignf>,
+      {"copysignf", true, binary<quorin_copysignf>, binary<::copysignf>,
        exact_copysign, reference_copysign, untrusted_nowhere, {}},
-      {"fmaxf", arguments::two, false, true, binary<quorin_fmaxf>, binary<::fmaxf>, exact_fmax,
+      {"fmaxf", true, binary<quorin_fmaxf>, binary<::fmaxf>, exact_fmax,
        reference_fmax, untrusted_nowhere, {}},
-      {"fminf", arguments::two, false, true, binary<quorin_fminf>, binary<::fminf>, exact_fmin,
+      {"fminf", true, binary<quorin_fminf>, binary<::fminf>, exact_fmin,
        reference_fmin, untrusted_nowhere, {}},
-      {"hypotf", arguments::two, false, false, binary<quorin_hypotf>, binary<::hypotf>,
+      {"hypotf", false, binary<quorin_hypotf>, binary<::hypotf>,
        exact_hypot, reference_hypot, untrusted_at_zero, {}},
 
       // stepping
-      {"nextafterf", arguments::two, false, true, binary<quorin_nextafterf>,
+      {"nextafterf", true, binary<quorin_nextafterf>,
        binary<::nextafterf>, exact_next, reference_nextafter, untrusted_nowhere, {}, false, true},
-      {"nexttowardf", arguments::toward, false, true, toward<quorin_nexttowardf>,
+      {"nexttowardf", true, toward<quorin_nexttowardf>,
        toward<::nexttowardf>, exact_next, reference_nexttoward, untrusted_nowhere, {}, false, true},
   };
+  for (function_spec& f : table) {
+    f.sig = quorin_interface::exported(f.name).sig;
+    f.integer_result =
+        f.sig == quorin_interface::signature::l_f || f.sig == quorin_interface::signature::ll_f;
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::vector<function_spec>& all_functions() {
+  static const std::vector<function_spec> table = measured_functions();
   return table;
 }
 

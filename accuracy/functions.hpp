@@ -7,15 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/exported_interface.hpp"
 #include "mpfr_binary32.hpp"
 
 namespace quorin_accuracy {
-
-enum class arguments {
-  one,     // f(float)
-  two,     // f(float, float)
-  toward,  // f(float, long double)
-};
 
 struct input {
   float x = 0;
@@ -35,9 +30,7 @@ using caller = outcome (*)(const input& in);
 
 struct function_spec {
   std::string_view name;  // the C name without the quorin_ prefix, as the platform names it
-  arguments args;
-  bool integer_result;  // lroundf and llroundf
-  bool must_be_exact;   // rounding, sign, ordering and stepping: no rounding error allowed
+  bool must_be_exact;     // rounding, sign, ordering and stepping: no rounding error allowed
   caller library;
   caller platform;
   mpfr_function exact;
@@ -51,6 +44,11 @@ struct function_spec {
   bool report_away_from_zeros = false;
   // nextafterf, nexttowardf: a step onto a subnormal or zero may report a range error.
   bool steps = false;
+  // From the interface's list, by name.
+  quorin_interface::signature sig = quorin_interface::signature::f_f;
+  bool integer_result = false;  // lroundf and llroundf
+
+  int arity() const { return quorin_interface::arity(sig); }
 };
 
 const std::vector<function_spec>& all_functions();

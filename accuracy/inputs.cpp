@@ -38,7 +38,7 @@ const std::vector<float>& special_grid() {
 
 input_set input_set::every_float(const function_spec& f) {
   input_set s;
-  s.args_ = f.args;
+  s.sig_ = f.sig;
   s.every_ = true;
   s.size_ = 1ull << 32;
   return s;
@@ -47,9 +47,9 @@ input_set input_set::every_float(const function_spec& f) {
 input_set input_set::stratified(const function_spec& f, std::uint64_t count,
                                 const std::vector<input>& extra) {
   input_set s;
-  s.args_ = f.args;
+  s.sig_ = f.sig;
   std::vector<input>& fixed = s.fixed_;
-  if (f.args == arguments::one) {
+  if (f.arity() == 1) {
     for (std::uint32_t b : {0x00000000u, 0x80000000u, 0x7f800000u, 0xff800000u, 0x7fc00000u,
                             0xffc00000u, 0x7f800001u, 0x7fffffffu})
       fixed.push_back({float_of(b), 0});
@@ -71,7 +71,7 @@ input_set input_set::stratified(const function_spec& f, std::uint64_t count,
   } else {
     for (float x : special_grid())
       for (float y : special_grid()) fixed.push_back({x, y});
-    if (f.args == arguments::toward)
+    if (f.sig == quorin_interface::signature::f_fld)
       for (float x : {1.0f, -1.0f, 0x1p-149f, 0x1p-126f, 0x1.fffffep127f, 0.0f, -0.0f}) {
         // Directions closer to x than the next float, on both sides.
         fixed.push_back({x, static_cast<long double>(x) * (1 + 0x1p-40L)});
@@ -88,7 +88,7 @@ input_set input_set::stratified(const function_spec& f, std::uint64_t count,
 input input_set::at(std::uint64_t i) const {
   if (every_) {
     const float x = float_of(static_cast<std::uint32_t>(i));
-    if (args_ == arguments::one) return {x, 0};
+    if (quorin_interface::arity(sig_) == 1) return {x, 0};
     return partner(x, mix(i ^ 0x5eed), false);
   }
   if (i < fixed_.size()) return fixed_[i];
@@ -97,7 +97,7 @@ input input_set::at(std::uint64_t i) const {
 
 input input_set::random_at(std::uint64_t j) const {
   const std::uint64_t h = mix(j);
-  if (args_ == arguments::one) {
+  if (quorin_interface::arity(sig_) == 1) {
     const std::uint32_t stratum = j % binades;
     const std::uint32_t sign = stratum >= 255 ? 0x80000000u : 0;
     const std::uint32_t exponent = stratum % 255;
@@ -121,7 +121,7 @@ input input_set::partner(float x, std::uint64_t h, bool may_swap) const {
       return {x, float_of((r & 0x80000000u) | e << 23 | (r >> 8 & 0x7fffff))};
     }
     case 2: {
-      if (args_ == arguments::toward && r % 3 == 0)
+      if (sig_ == quorin_interface::signature::f_fld && r % 3 == 0)
         return {x, static_cast<long double>(x) * (1 + ((r >> 2) % 2 ? 0x1p-30L : -0x1p-30L))};
       const int step = static_cast<int>(r % 9) - 4;
       if (step == 0) return {x, (r >> 8) % 2 ? -x : x};

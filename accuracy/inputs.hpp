@@ -32,7 +32,7 @@ class input_set {
   input random_at(std::uint64_t j) const;
   input partner(float x, std::uint64_t hash, bool may_swap) const;
 
-  arguments args_ = arguments::one;
+  quorin_interface::signature sig_ = quorin_interface::signature::f_f;
   bool every_ = false;
   std::uint64_t size_ = 0;
   std::vector<input> fixed_;

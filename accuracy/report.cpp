@@ -69,10 +69,10 @@ std::string format_error(double ulps) {
 
 std::string describe_input(const function_spec& f, const input& in) {
   std::string text = "x=" + bits_text(bits_of(in.x)) + " " + hex_of(in.x);
-  if (f.args == arguments::two) {
+  if (f.sig == quorin_interface::signature::f_ff) {
     const float y = static_cast<float>(in.y);
     text += " y=" + bits_text(bits_of(y)) + " " + hex_of(y);
-  } else if (f.args == arguments::toward) {
+  } else if (f.sig == quorin_interface::signature::f_fld) {
     char b[64];
     std::snprintf(b, sizeof b, " y=%La", in.y);
     text += b;
@@ -97,7 +97,7 @@ void print_report(std::FILE* out, const sweep_result& r, bool against_libm) {
   std::fprintf(out, "%s: %" PRIu64 " inputs (%s), %" PRIu64 " in the figures, %" PRIu64
                " special; MPFR for %" PRIu64 "; %.1f s\n",
                std::string(f.name).c_str(), r.inputs,
-               r.all ? (f.args == arguments::one ? "every float" : "every float x, one y each")
+               r.all ? (f.arity() == 1 ? "every float" : "every float x, one y each")
                      : "stratified sample",
                a.figures, a.special_count(), r.mpfr_inputs, r.seconds);
   const columns c{out, against_libm};
@@ -201,7 +201,7 @@ bool write_data(const std::string& dir, const sweep_result& r, bool against_libm
   std::fprintf(out, "name\t%s\n", std::string(f.name).c_str());
   std::fprintf(out, "inputs\t%" PRIu64 "\n", r.inputs);
   std::fprintf(out, "all\t%d\n", r.all ? 1 : 0);
-  std::fprintf(out, "arguments\t%d\n", f.args == arguments::one ? 1 : 2);
+  std::fprintf(out, "arguments\t%d\n", f.arity() == 1 ? 1 : 2);
   std::fprintf(out, "exact\t%d\n", f.must_be_exact ? 1 : 0);
   std::fprintf(out, "seconds\t%.1f\n", r.seconds);
   std::fprintf(out, "mpfr_inputs\t%" PRIu64 "\n", r.mpfr_inputs);

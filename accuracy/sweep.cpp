@@ -126,11 +126,11 @@ bool expect_from_reference(const function_spec& f, const input& in, expected& e)
 }
 
 bool finite_arguments(const function_spec& f, const input& in) {
-  return std::isfinite(in.x) && (f.args == arguments::one || std::isfinite(in.y));
+  return std::isfinite(in.x) && (f.arity() == 1 || std::isfinite(in.y));
 }
 
 bool nan_argument(const function_spec& f, const input& in) {
-  return is_nan(in.x) || (f.args != arguments::one && in.y != in.y);
+  return is_nan(in.x) || (f.arity() != 1 && in.y != in.y);
 }
 
 expected expect_from_mpfr(const function_spec& f, const input& in) {
@@ -171,7 +171,7 @@ void set_special(const function_spec& f, const input& in, const outcome& o, cons
                  verdict& v) {
   v.special = true;
   v.key.x = classify_argument(in.x);
-  v.key.y = f.args == arguments::one ? value_class::none : classify_argument(in.y);
+  v.key.y = f.arity() == 1 ? value_class::none : classify_argument(in.y);
   v.key.library = f.integer_result ? classify_integer(o.integer) : classify(float_of(o.bits));
   v.key.expected = e.cls;
   v.key.library_errno = classify_errno(o.error);

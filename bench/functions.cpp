@@ -3,6 +3,7 @@
 #include "functions.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace quorin_bench {
@@ -96,28 +97,34 @@ void stepping_inputs(std::vector<float>& x, std::vector<float>& y) {
 
 const std::vector<function_row>& function_table() {
   static const std::vector<function_row> table = {
-      {"erff", signature::f_f, erf_inputs},
-      {"erfcf", signature::f_f, erf_inputs},
-      {"tgammaf", signature::f_f, tgamma_inputs},
-      {"lgammaf", signature::f_f, lgamma_inputs},
-      {"log1pf", signature::f_f, log1p_inputs},
-      {"expm1f", signature::f_f, expm1_inputs},
-      {"acoshf", signature::f_f, acosh_inputs},
-      {"asinhf", signature::f_f, asinh_inputs},
-      {"atanhf", signature::f_f, atanh_inputs},
-      {"cbrtf", signature::f_f, cbrt_inputs},
-      {"roundf", signature::f_f, rounding_inputs},
-      {"truncf", signature::f_f, rounding_inputs},
-      {"lroundf", signature::l_f, rounding_inputs},
-      {"llroundf", signature::ll_f, rounding_inputs},
-      {"copysignf", signature::f_ff, sign_inputs},
-      {"fmaxf", signature::f_ff, sign_inputs},
-      {"fminf", signature::f_ff, sign_inputs},
-      {"hypotf", signature::f_ff, hypot_inputs},
-      {"nextafterf", signature::f_ff, stepping_inputs},
-      {"nexttowardf", signature::f_fld, stepping_inputs},
+      {"erff", erf_inputs},
+      {"erfcf", erf_inputs},
+      {"tgammaf", tgamma_inputs},
+      {"lgammaf", lgamma_inputs},
+      {"log1pf", log1p_inputs},
+      {"expm1f", expm1_inputs},
+      {"acoshf", acosh_inputs},
+      {"asinhf", asinh_inputs},
+      {"atanhf", atanh_inputs},
+      {"cbrtf", cbrt_inputs},
+      {"roundf", rounding_inputs},
+      {"truncf", rounding_inputs},
+      {"lroundf", rounding_inputs},
+      {"llroundf", rounding_inputs},
+      {"copysignf", sign_inputs},
+      {"fmaxf", sign_inputs},
+      {"fminf", sign_inputs},
+      {"hypotf", hypot_inputs},
+      {"nextafterf", stepping_inputs},
+      {"nexttowardf", stepping_inputs},
   };
   return table;
+}
+
+const function_row& row_of(std::string_view name) {
+  for (const function_row& row : function_table())
+    if (row.name == name) return row;
+  std::abort();
 }
 
 }  // namespace quorin_bench

@@ -2,15 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quorin_bench {
 
-enum class signature { f_f, l_f, ll_f, f_ff, f_fld };
-
+// The signature and the library's symbol come from the interface's list, by name.
 struct function_row {
-  const char* name;  // the C99 name; the library's is quorin_ followed by it
-  signature sig;
+  const char* name;  // the C99 name, as the platform libm calls it
   // Fills x (and y for two arguments) with the inputs; the same for every run.
   void (*inputs)(std::vector<float>& x, std::vector<float>& y);
 };
@@ -19,5 +18,8 @@ struct function_row {
 constexpr int input_count = 4096;
 
 const std::vector<function_row>& function_table();
+
+// The row of a function by name; aborts on a name the table does not have.
+const function_row& row_of(std::string_view name);
 
 }  // namespace quorin_bench

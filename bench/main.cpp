@@ -20,20 +20,16 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 
 namespace quorin_bench {
 namespace {
 
-std::uint32_t to_bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-float from_bits(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_interface::signature;
+
+using quorin_harness::bits_of;
+using quorin_harness::float_of;
 
 // A zero that the optimiser cannot fold: the latency chain must survive compilation.
 std::uint32_t opaque_zero() {
@@ -54,33 +50,33 @@ struct kernel;
 template <>
 struct kernel<signature::f_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return to_bits(reinterpret_cast<float (*)(float)>(f)(from_bits(in.x[i] | dep)));
+    return bits_of(reinterpret_cast<float (*)(float)>(f)(float_of(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::l_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
     return static_cast<std::uint32_t>(
-        reinterpret_cast<long (*)(float)>(f)(from_bits(in.x[i] | dep)));
+        reinterpret_cast<long (*)(float)>(f)(float_of(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::ll_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
     return static_cast<std::uint32_t>(
-        reinterpret_cast<long long (*)(float)>(f)(from_bits(in.x[i] | dep)));
+        reinterpret_cast<long long (*)(float)>(f)(float_of(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::f_ff> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return to_bits(reinterpret_cast<float (*)(float, float)>(f)(from_bits(in.x[i] | dep), in.y[i]));
+    return bits_of(reinterpret_cast<float (*)(float, float)>(f)(float_of(in.x[i] | dep), in.y[i]));
   }
 };
 template <>
 struct kernel<signature::f_fld> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return to_bits(reinterpret_cast<float (*)(float, long double)>(f)(from_bits(in.x[i] | dep),
+    return bits_of(reinterpret_cast<float (*)(float, long double)>(f)(float_of(in.x[i] | dep),
                                                                       in.y_long[i]));
   }
 };
@@ -130,6 +126,8 @@ loop_set loops_for(signature s) {
     case signature::ll_f: return {loops<signature::ll_f>::throughput, loops<signature::ll_f>::latency, loops<signature::ll_f>::counted};
     case signature::f_ff: return {loops<signature::f_ff>::throughput, loops<signature::f_ff>::latency, loops<signature::f_ff>::counted};
     case signature::f_fld: return {loops<signature::f_fld>::throughput, loops<signature::f_fld>::latency, loops<signature::f_fld>::counted};
+    case signature::i_f:  // the classification is not timed
+    case signature::b_f: break;
   }
   std::abort();
 }
@@ -208,8 +206,8 @@ int main(int argc, char** argv) {
   {
     inputs& in = data.back();
     std::vector<float> x, y;
-    table[14].inputs(x, y);
-    for (float f : x) in.x.push_back(to_bits(f));
+    row_of("copysignf").inputs(x, y);
+    for (float f : x) in.x.push_back(bits_of(f));
     in.y = y;
     subjects.push_back({"floor1", "floor", symbol_or_die(floor, "quorin_bench_floorf"),
                         signature::f_f, &in});
@@ -218,7 +216,8 @@ int main(int argc, char** argv) {
   }
   for (std::size_t k = 0; k < table.size(); ++k) {
     const function_row& row = table[k];
-    const std::string ours = std::string("quorin_") + row.name;
+    const quorin_interface::exported_function& f = quorin_interface::exported(row.name);
+    const std::string ours(f.symbol);
     void* mine = dlsym(library, ours.c_str());
     if (!mine) {
       std::fprintf(stderr, "quorin-bench: %s not in the library, skipped\n", ours.c_str());
@@ -227,11 +226,11 @@ int main(int argc, char** argv) {
     inputs& in = data[k];
     std::vector<float> x, y;
     row.inputs(x, y);
-    for (float f : x) in.x.push_back(to_bits(f));
+    for (float f : x) in.x.push_back(bits_of(f));
     in.y = y;
     for (float f : y) in.y_long.push_back(f);
-    const subject a{row.name, "quorin", mine, row.sig, &in};
-    const subject b{row.name, "libm", symbol_or_die(libm, row.name), row.sig, &in};
+    const subject a{row.name, "quorin", mine, f.sig, &in};
+    const subject b{row.name, "libm", symbol_or_die(libm, row.name), f.sig, &in};
     subjects.push_back(opt.libm_first ? b : a);
     subjects.push_back(opt.libm_first ? a : b);
   }

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "harness/float_bits.hpp"
 
 namespace quorin_interface {
 
@@ -25,6 +26,10 @@ enum class signature {
   b_f,    // bool f(float), C++ linkage: the predicates
 };
 
+inline int arity(signature s) {
+  return s == signature::f_ff || s == signature::f_fld ? 2 : 1;
+}
+
 struct exported_function {
   std::string_view name;    // the C name without the quorin_ prefix
   std::string_view symbol;  // in the shared object; the C++ ones are mangled
@@ -37,7 +42,7 @@ struct exported_function {
   // space-separated; "x" is the first argument itself.
   std::string_view fixed_second;
 
-  int arity() const { return sig == signature::f_ff || sig == signature::f_fld ? 2 : 1; }
+  int arity() const { return quorin_interface::arity(sig); }
   bool cplusplus() const { return sig == signature::i_f || sig == signature::b_f; }
   // The name a caller writes: quorin_erff, quorin::math::tr1::isnan.
   std::string qualified_name() const {
@@ -121,11 +126,7 @@ struct arguments {
 // Calls the function at address; the result's bits, widened to 64 (integers as two's
 // complement, booleans as 0 or 1).
 inline std::uint64_t call_exported(signature sig, void* address, const arguments& a) {
-  auto bits = [](float r) {
-    std::uint32_t b;
-    std::memcpy(&b, &r, sizeof b);
-    return std::uint64_t{b};
-  };
+  auto bits = [](float r) { return std::uint64_t{quorin_harness::bits_of(r)}; };
   switch (sig) {
     case signature::f_f: return bits(reinterpret_cast<float (*)(float)>(address)(a.x));
     case signature::f_ff: return bits(reinterpret_cast<float (*)(float, float)>(address)(a.x, a.y));

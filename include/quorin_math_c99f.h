@@ -1,6 +1,7 @@
 /* Single-precision C99 special, rounding, magnitude, stepping and classification
  * functions. Errors are reported through errno only (EDOM or ERANGE) with a defined
- * return value; nothing is thrown and nothing is allocated. Usable from C99 and C++. */
+ * return value; nothing is thrown and nothing is allocated. Usable from C99 and from C++11
+ * and later. */
 #ifndef QUORIN_MATH_C99F_H
 #define QUORIN_MATH_C99F_H
 
@@ -24,18 +25,20 @@ QUORIN_MATH_API float quorin_log1pf(float x) QUORIN_MATH_NOTHROW;
 QUORIN_MATH_API float quorin_expm1f(float x) QUORIN_MATH_NOTHROW;
 
 /* --- error function --- */
-/* erf(x). ERANGE for subnormal x whose result is subnormal; a NaN is returned as it came. */
+/* erf(x). ERANGE for 0 < |x| <= 0x1.c5bf88p-127; erf(-0) is +0; a NaN comes back quiet. */
 QUORIN_MATH_API float quorin_erff(float x) QUORIN_MATH_NOTHROW;
-/* 1 - erf(x). ERANGE where the result is below FLT_MIN (x from about 9.1945 to below 28). */
+/* 1 - erf(x). ERANGE where the result is below FLT_MIN (x from 0x1.2639cp+3 up to
+ * 0x1.b3c97cp+4) and where the C library's exp underflows (27.297129 <= |x| < 28). */
 QUORIN_MATH_API float quorin_erfcf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- gamma --- */
-/* Gamma(x). EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +inf for
- * 0 < x <= 2.938737e-39 and x >= 35.0401001; ERANGE and +0 or a subnormal where |Gamma(x)|
+/* Gamma(x). EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +-inf for
+ * 0 < |x| <= 0x1p-128 and x >= 0x1.18522p+5; ERANGE and +0 or a subnormal where |Gamma(x)|
  * falls below the float range. Leaves the floating-point exception flags as found. */
 QUORIN_MATH_API float quorin_tgammaf(float x) QUORIN_MATH_NOTHROW;
 /* ln |Gamma(x)|. EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +inf
- * from x = 4.0850034e36 up. Leaves the floating-point exception flags as found. */
+ * from x = 0x1.895f1cp+121 up. Does not set signgam. Leaves the floating-point exception
+ * flags as found. */
 QUORIN_MATH_API float quorin_lgammaf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- inverse hyperbolic and cube root --- */
@@ -66,7 +69,8 @@ QUORIN_MATH_API float quorin_copysignf(float x, float y) QUORIN_MATH_NOTHROW;
 QUORIN_MATH_API float quorin_fmaxf(float x, float y) QUORIN_MATH_NOTHROW;
 /* The smaller argument, bit for bit; a single NaN is ignored. Never sets errno. */
 QUORIN_MATH_API float quorin_fminf(float x, float y) QUORIN_MATH_NOTHROW;
-/* sqrt(x^2 + y^2). ERANGE and +inf when either argument is infinite (even beside a NaN). */
+/* sqrt(x^2 + y^2) in float, up to 2.03 ulp off. ERANGE and +inf when either argument is
+ * infinite (even beside a NaN); a result beyond FLT_MAX is +inf or FLT_MAX without errno. */
 QUORIN_MATH_API float quorin_hypotf(float x, float y) QUORIN_MATH_NOTHROW;
 /* The float next to x toward y. EDOM and NaN for NaN x; ERANGE and +-inf stepping out from
    +-FLT_MAX; ERANGE from the platform's ldexpf when the spacing underflows; NaN y gives y. */
@@ -77,8 +81,10 @@ QUORIN_MATH_API float quorin_nexttowardf(float x, long double y) QUORIN_MATH_NOT
 #if defined(__cplusplus)
 } /* extern "C" */
 
-/* --- classification (C++ only) --- */
-namespace quorin::math::tr1 {
+/* --- classification (C++ only; C++11 and later) --- */
+namespace quorin {
+namespace math {
+namespace tr1 {
 /* Classification by float comparisons; none sets errno. Only the float forms exist. */
 template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
 template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
@@ -99,7 +105,9 @@ template <> QUORIN_MATH_API bool isinf<float>(float x) noexcept;
 template <> QUORIN_MATH_API bool isfinite<float>(float x) noexcept;
 /* The sign bit, for every value: zeros, infinities and NaNs included. */
 template <> QUORIN_MATH_API bool signbit<float>(float x) noexcept;
-} /* namespace quorin::math::tr1 */
+} /* namespace tr1 */
+} /* namespace math */
+} /* namespace quorin */
 
 #endif
 

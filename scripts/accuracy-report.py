@@ -2,11 +2,14 @@
 """Regenerates docs/ACCURACY.md and its plots from full sweeps of every function.
 
     scripts/accuracy-report.py                  build, sweep every function, write the docs
+    scripts/accuracy-report.py erff hypotf      sweep these two; their rows are replaced and
+                                                every other row of the document is kept
     scripts/accuracy-report.py --reuse          write the docs from the last sweep's data
     scripts/accuracy-report.py --update-test    also record the figures in tests/test_accuracy.cpp
 
 The sweeps are quorin-math accuracy FUNC --all --against-libm, one function after another on
-every core; their data files go to the build directory, the docs and plots to docs/.
+every core; their data files go to the build directory (with the commit each was swept at),
+the docs and plots to docs/. The document names the commit of every row.
 """
 
 import argparse
@@ -25,6 +28,67 @@ TEST = os.path.join(ROOT, "tests", "test_accuracy.cpp")
 def run(cmd, **kw):
     print("+", " ".join(cmd), file=sys.stderr, flush=True)
     return subprocess.run(cmd, check=True, **kw)
+
+
+def current_commit():
+    """HEAD, marked when the library's sources differ from it."""
+    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
+                            capture_output=True, text=True).stdout.strip() or "?"
+    clean = subprocess.run(["git", "-C", ROOT, "diff", "--quiet", "HEAD", "--", "src",
+                            "include", "CMakeLists.txt"]).returncode == 0
+    return commit if clean else commit + " (library sources modified)"
+
+
+def swept_commit(data_dir, name):
+    path = os.path.join(data_dir, name + ".commit")
+    if not os.path.exists(path):
+        return "?"
+    with open(path) as f:
+        return f.read().strip()
+
+
+def kept_document(names, all_names):
+    """The rows of docs/ACCURACY.md for the functions not swept now, by function and part.
+
+    Refuses (exits) when the document lacks a function that is not being swept."""
+    kept = [n for n in all_names if n not in names]
+    parts = {n: {"result": None, "special": [], "plot": None, "away": None} for n in kept}
+    if not kept:
+        return kept, parts, None, []
+    standard = ("- Machine: ", "- Run: ", "- Exact value: ", "- Inputs: ", "- Special values ",
+                "- The platform libm is ", "- The rows of ")
+    notes = []
+    path = os.path.join(DOCS, "ACCURACY.md")
+    run_line = None
+    section = None
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line.startswith("## "):
+                    section = line
+                elif line.startswith("- Run: "):
+                    run_line = line[len("- Run: "):].rstrip(".")
+                elif section is None and line.startswith("- ") and not line.startswith(standard):
+                    notes.append(line)
+                m = re.match(r"^\| `(\w+)` \|", line) or re.match(r"^!\[(\w+)\]", line) or \
+                    re.match(r"^`(\w+)` away from the zeros", line)
+                if not m or m.group(1) not in parts:
+                    continue
+                part = parts[m.group(1)]
+                if line.startswith("!"):
+                    part["plot"] = line
+                elif line.startswith("`"):
+                    part["away"] = line
+                elif section == "## Results":
+                    part["result"] = line
+                else:
+                    part["special"].append(line)
+    missing = [n for n in kept if parts[n]["result"] is None]
+    if missing:
+        sys.exit("accuracy-report: docs/ACCURACY.md has no row for %s, which this run does not "
+                 "sweep; name them too, or run without names" % ", ".join(missing))
+    return kept, parts, run_line, notes
 
 
 def read_summary(path):
@@ -147,11 +211,11 @@ plot "%(dat)s" using 1:3 with points pt 7 ps 0.3 lc rgb "#d95f02" title "platfor
     return True
 
 
-def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=None):
+def write_docs(data_dir, names, all_names, started, total_seconds, library_dir=None, note=None):
     model, cores, libc, kernel = machine()
-    summaries = [merged_summary(data_dir, library_dir, n) for n in names]
-    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
-                            capture_output=True, text=True).stdout.strip()
+    kept, old, old_run, old_notes = kept_document(names, all_names)
+    fresh = {n: merged_summary(data_dir, library_dir, n) for n in names}
+    commits = sorted(set(swept_commit(data_dir, n) for n in names))
     lines = []
     add = lines.append
     add("# Accuracy")
@@ -161,8 +225,14 @@ def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=N
         "--against-libm`; do not edit by hand.")
     add("")
     add("- Machine: %s, %d cores; %s; Linux %s." % (model, cores, libc, kernel))
-    add("- Run: %s UTC, commit %s; %.0f s for all %d sweeps." %
-        (started.strftime("%Y-%m-%d %H:%M"), commit or "?", total_seconds, len(names)))
+    swept = "all %d sweeps" % len(names) if not kept else \
+        "the sweeps of " + ", ".join("`%s`" % n for n in names)
+    add("- Run: %s UTC, commit %s; %.0f s for %s." %
+        (started.strftime("%Y-%m-%d %H:%M"), ", ".join(commits), total_seconds, swept))
+    if kept:
+        add("- The rows of %s are kept from the earlier document (run %s)." %
+            (", ".join("`%s`" % n for n in kept), old_run or "not named"))
+        lines.extend(old_notes)
     add("- Exact value: GNU MPFR, rounded to binary32 (precision 24, `mpfr_set_emin(-148)`, "
         "`mpfr_set_emax(128)`, `mpfr_subnormalize`, round to nearest even). An error in ulps "
         "is |result − exact| over the binary32 spacing at the exact value (2^-149 in the "
@@ -182,7 +252,11 @@ def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=N
         "| quorin worst input | libm largest error | libm correctly rounded | libm worst input "
         "| sweep |")
     add("|---|---|---|---|---|---|---|---|---|")
-    for d in summaries:
+    for n in all_names:
+        if n in old:
+            add(old[n]["result"])
+            continue
+        d = fresh[n]
         exact = d["exact"] == "1"
         unit = "" if exact else " ulp"
         rounded = "exact: %s inexact" % d["library.not_rounded"] if exact else \
@@ -193,8 +267,12 @@ def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=N
             d["name"], d["library.figures"], d["library.max_error"], unit, rounded,
             worst(d, "library"), d["platform.max_error"], unit, rounded_libm,
             worst(d, "platform"), d["seconds"]))
-    for d in summaries:
-        if d["name"] == "lgammaf":
+    for n in all_names:
+        if n in old and old[n]["away"]:
+            add("")
+            add(old[n]["away"])
+        d = fresh.get(n)
+        if d and d["name"] == "lgammaf":
             add("")
             add("`lgammaf` away from the zeros of ln|Γ| (where |ln|Γ(x)|| ≥ 2^-8): quorin %s ulp "
                 "at `%s`; libm %s ulp at `%s`." % (
@@ -212,7 +290,11 @@ def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=N
     add("")
     add("| function | arguments | quorin; C99 | inputs | example |")
     add("|---|---|---|---|---|")
-    for d in summaries:
+    for n in all_names:
+        if n in old:
+            lines.extend(old[n]["special"])
+            continue
+        d = fresh[n]
         # One row per outcome; the argument classes that lead to it are listed together.
         outcomes = {}
         for status, case, count, example, result in d["library.special"]:
@@ -231,7 +313,13 @@ def write_docs(data_dir, names, started, total_seconds, library_dir=None, note=N
     add("")
     add("## Largest error across the input range")
     add("")
-    for d in summaries:
+    for n in all_names:
+        if n in old:
+            if old[n]["plot"]:
+                add(old[n]["plot"])
+                add("")
+            continue
+        d = fresh[n]
         if d["exact"] == "1":
             continue
         png = "accuracy-%s.png" % d["name"]
@@ -254,9 +342,17 @@ def test_rows(data_dir, names, library_dir=None):
 
 
 def update_test(rows):
+    """Replaces the measured rows of the functions in rows; every other row stays."""
     with open(TEST) as f:
         text = f.read()
-    block = "    // BEGIN MEASURED\n" + "\n".join(rows) + "\n    // END MEASURED"
+    old = re.search(r"    // BEGIN MEASURED\n(.*?)\n    // END MEASURED", text, re.S)
+    new = {re.match(r'    \{"(\w+)"', r).group(1): r for r in rows}
+    kept = []
+    for line in (old.group(1).split("\n") if old else []):
+        m = re.match(r'    \{"(\w+)"', line)
+        kept.append(new.pop(m.group(1)) if m and m.group(1) in new else line)
+    block = "    // BEGIN MEASURED\n" + "\n".join(kept + list(new.values())) + \
+        "\n    // END MEASURED"
     text = re.sub(r"    // BEGIN MEASURED.*?    // END MEASURED", lambda m: block, text,
                   flags=re.S)
     with open(TEST, "w") as f:
@@ -287,24 +383,29 @@ def main():
         run(["cmake", "-S", ROOT, "-B", args.build, "-DCMAKE_BUILD_TYPE=Release"],
             stdout=subprocess.DEVNULL)
         run(["cmake", "--build", args.build, "-j", "8", "--target", "quorin-math"])
-    names = args.functions
-    if not names:
-        listing = subprocess.run([tool, "accuracy", "--help"], capture_output=True, text=True,
-                                 check=True).stdout
-        names = listing.split("Functions:")[1].split()
+    listing = subprocess.run([tool, "accuracy", "--help"], capture_output=True, text=True,
+                             check=True).stdout
+    all_names = listing.split("Functions:")[1].split()
+    names = [n for n in all_names if n in args.functions] if args.functions else all_names
+    unknown = [n for n in args.functions if n not in all_names]
+    if unknown:
+        sys.exit("accuracy-report: no function %s" % ", ".join(unknown))
+    kept_document(names, all_names)  # refuses now, before any sweep, if rows would be lost
     total = 0.0
     if not args.reuse:
         for n in names:
             with open(os.path.join(data_dir, n + ".report"), "w") as report:
                 run([tool, "accuracy", n, "--all", "--against-libm", "--data", data_dir],
                     stdout=report)
+            with open(os.path.join(data_dir, n + ".commit"), "w") as f:
+                f.write(current_commit() + "\n")
     for n in names:
         total += float(merged_summary(data_dir, args.library_from, n)["seconds"])
     if args.reuse:
         started = datetime.datetime.fromtimestamp(
             os.path.getmtime(os.path.join(data_dir, names[0] + ".summary")),
             datetime.timezone.utc)
-    write_docs(data_dir, names, started, total, args.library_from, args.note)
+    write_docs(data_dir, names, all_names, started, total, args.library_from, args.note)
     if args.update_test:
         update_test(test_rows(data_dir, names, args.library_from))
     print("wrote docs/ACCURACY.md", file=sys.stderr)

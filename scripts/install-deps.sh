@@ -11,7 +11,8 @@ packages=(
   libmpfr-dev libgmp-dev
   gnuplot-nox python3
   binutils file dpkg-dev
-  valgrind python3
+  valgrind
+  groff-base lintian
 )
 if [ "${1:-}" = "--approximations" ]; then
   packages+=(sollya)

@@ -16,7 +16,7 @@ started=$SECONDS
 stage() { printf '\n== %s (%ds)\n' "$1" $((SECONDS - started)); }
 
 stage "Release: build and test"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_MATH_REQUIRE_ALL=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
@@ -26,7 +26,7 @@ export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
 
 sanitized_tree() {  # DIR FLAGS
-  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=Release -DQUORIN_MATH_REQUIRE_ALL=ON \
     -DCMAKE_C_FLAGS="$2" -DCMAKE_CXX_FLAGS="$2" >/dev/null
 }
 

@@ -25,7 +25,7 @@ struct measured {
   long long result_integer;
 };
 
-// From the full sweeps of docs/ACCURACY.md (scripts/accuracy-report.sh --test-table).
+// From the full sweeps of docs/ACCURACY.md (scripts/accuracy-report.py --update-test).
 const measured full_sweeps[] = {
     // BEGIN MEASURED
     {"log1pf", "1.2933", 0x3ed413dau, 0x0p+0L, 0x3eb17220u, 0},
@@ -141,7 +141,7 @@ TEST(AccuracyCommand, BadUsageIsOneLineAndStatusTwo) {
     const run_result r = run_accuracy(arguments);
     EXPECT_EQ(r.status, 2) << arguments;
     EXPECT_EQ(r.out, "") << arguments;
-    EXPECT_EQ(r.err.find("quorin-math: "), 0u) << arguments;
+    EXPECT_EQ(r.err.find("quorin-math accuracy: "), 0u) << arguments;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << arguments;
   }
 }

@@ -83,11 +83,111 @@ TEST(CommandLineTool, BadUsageIsOneLineNamingTheProblemAndStatusTwo) {
   }
 }
 
+// A number the float (or, for nexttowardf's y, the long double) cannot hold is read as inf
+// or 0, said on standard error; the echo shows the value passed wherever it is not the
+// number typed.
+TEST(CommandLineTool, SaysWhatANumberIsReadAs) {
+  const struct {
+    const char* arguments;
+    const char* expected;  // the first lines of the output, standard error first
+  } cases[] = {
+      {"erff 1e50", "quorin-math: 1e50 is beyond the float range: read as inf\nquorin_erff(1e50 = inf)\n"},
+      {"erff -1e-50", "quorin-math: -1e-50 reads as -0\nquorin_erff(-1e-50 = -0x0p+0)\n"},
+      {"erff 0.1", "quorin_erff(0.1 = 0x1.99999ap-4)\n"},
+      {"erff 0x1p-149", "quorin_erff(0x1p-149)\n"},
+      {"erff 0e10", "quorin_erff(0e10)\n"},
+      {"erff bits:0x7fa00000", "quorin_erff(bits:0x7fa00000)\n"},
+      {"nexttowardf 1 1e5000",
+       "quorin-math: 1e5000 is beyond the long double range: read as inf\n"
+       "quorin_nexttowardf(1, 1e5000 = inf)\n"},
+      {"nexttowardf 1 1e50", "quorin_nexttowardf(1, 1e50)\n"},
+      {"nexttowardf 1 -1e-5000",
+       "quorin-math: -1e-5000 reads as -0\nquorin_nexttowardf(1, -1e-5000 = -0)\n"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 0) << c.arguments;
+    EXPECT_EQ(r.output.rfind(c.expected, 0), 0u) << c.arguments << "\n" << r.output;
+  }
+}
+
+// Every subcommand reads its functions as one comma list or all, and --threads alike.
+TEST(CommandLineTool, SubcommandsReadFunctionsAndThreadsAlike) {
+  const struct {
+    const char* arguments;
+    const char* problem;
+  } cases[] = {
+      {"sweep erff --threads 0", "sweep: --threads needs a whole number from 1 to 1024"},
+      {"verify erff --threads 0", "verify: --threads needs a whole number from 1 to 1024"},
+      {"accuracy erff --threads 0", "accuracy: --threads needs a whole number from 1 to 1024"},
+      {"sweep erff --threads 2x", "sweep: --threads needs a whole number from 1 to 1024"},
+      {"sweep erff,nosuchf", "sweep: unknown function 'nosuchf'"},
+      {"verify erff,nosuchf", "verify: unknown function 'nosuchf'"},
+      {"accuracy erff,nosuchf", "accuracy: unknown function 'nosuchf'"},
+      {"sweep erff erfcf", "sweep: one list of functions, FUNC[,FUNC...] or all"},
+      {"verify erff erfcf", "verify: one list of functions, FUNC[,FUNC...] or all"},
+      {"accuracy erff erfcf", "accuracy: one list of functions, FUNC[,FUNC...] or all"},
+      {"sweep hypotf", "sweep: quorin_hypotf cannot be swept: it takes two arguments"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.output.rfind(std::string("quorin-math ") + c.problem, 0), 0u)
+        << c.arguments << "\n" << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+  }
+  const run_result sweep = run_tool("sweep erff,quorin_erfcf --per-binade 4 --threads 2");
+  EXPECT_EQ(sweep.status, 0) << sweep.output;
+  EXPECT_NE(sweep.output.find("\nerff "), std::string::npos) << sweep.output;
+  EXPECT_NE(sweep.output.find("\nerfcf "), std::string::npos) << sweep.output;
+}
+
+TEST(CommandLineTool, HelpListsEverySubcommandAndTheVersion) {
+  const run_result help = run_tool("--help");
+  for (const char* synopsis :
+       {"quorin-math accuracy FUNC[,FUNC...]|all", "quorin-math sweep FUNC[,FUNC...]|all",
+        "quorin-math verify [FUNC[,FUNC...]|all] [--threads N]", "quorin-math --version",
+        "quorin-math FUNC X [Y]"})
+    EXPECT_NE(help.output.find(synopsis), std::string::npos) << synopsis << "\n" << help.output;
+  const run_result version = run_tool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "quorin-math " QUORIN_MATH_VERSION "\n");
+  const run_result function = run_tool("nexttowardf --help");
+  EXPECT_EQ(function.status, 0);
+  EXPECT_EQ(function.output.rfind("usage: quorin-math nexttowardf X Y\n", 0), 0u);
+  EXPECT_NE(function.output.find("float quorin_nexttowardf(float x, long double y)"),
+            std::string::npos);
+  EXPECT_NE(function.output.find("man quorin_nexttowardf"), std::string::npos);
+}
+
 TEST(CommandLineTool, HelpPrintsUsage) {
   const run_result r = run_tool("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output.rfind("usage: quorin-math", 0), 0u);
   EXPECT_NE(r.output.find("bits:0x7fc00001"), std::string::npos);
+  EXPECT_NE(r.output.find("quorin-math verify"), std::string::npos);
+}
+
+// verify refuses, before any sweep starts, what it cannot check; a full run is a tool's job.
+TEST(CommandLineTool, VerifyRejectsBadUsageWithStatusTwo) {
+  const struct {
+    const char* arguments;
+    const char* problem;
+  } cases[] = {
+      {"verify nosuchf", "unknown function 'nosuchf'"},
+      {"verify erff,nosuchf", "unknown function 'nosuchf'"},  // one bad name in a list
+      {"verify erff --threads", "--threads needs a whole number from 1 to 1024"},
+      {"verify --frobnicate", "unknown option '--frobnicate'"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_NE(r.output.find(c.problem), std::string::npos) << c.arguments << r.output;
+    EXPECT_NE(r.output.find("usage: quorin-math verify"), std::string::npos) << c.arguments;
+  }
+  const run_result help = run_tool("verify --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: quorin-math verify", 0), 0u);
 }
 
 }  // namespace

@@ -224,6 +224,16 @@ TEST(LgammaImp, ReportsTheSignOfGamma) {
   EXPECT_EQ(sign, 7) << "no sign at a pole";
 }
 
+// Unlike C's lgammaf, quorin_lgammaf reports no sign: C's signgam stays as it was, on both
+// signs of Gamma and at a pole.
+TEST(Lgammaf, LeavesSigngamAlone) {
+  for (float x : {-0.5f, -1.5f, 0.5f, -2.0f}) {
+    signgam = 7;
+    quorin_lgammaf(x);
+    EXPECT_EQ(signgam, 7) << x;
+  }
+}
+
 // Arguments through every branch of both functions, errors and NaNs included; the
 // signalling NaN raises invalid as soon as it is widened to double.
 const std::uint32_t flag_arguments[] = {

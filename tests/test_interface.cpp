@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "elf_symbols.hpp"
+#include "harness/exported_interface.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
@@ -60,12 +61,14 @@ TEST(Interface, ExportsExactlyThePublicSymbolsWithoutVersionTags) {
   EXPECT_FALSE(image.has_version_definitions) << "the shared object defines version tags";
 }
 
-const char* const c_functions[] = {"acoshf",     "asinhf",      "atanhf",   "cbrtf",   "copysignf",
-                                   "erff",       "erfcf",       "expm1f",   "fmaxf",   "fminf",
-                                   "hypotf",     "lgammaf",     "llroundf", "log1pf",  "lroundf",
-                                   "nextafterf", "nexttowardf", "roundf",   "tgammaf", "truncf"};
-const char* const predicates[] = {"fpclassify", "isnan",    "isnormal",
-                                  "isinf",      "isfinite", "signbit"};
+// The list every tool, the benchmark and the other tests work from names exactly the
+// public symbols above, each once.
+TEST(Interface, SharedListNamesEveryPublicSymbolOnce) {
+  std::set<std::string> listed;
+  for (const auto& f : quorin_interface::exported_interface)
+    EXPECT_TRUE(listed.insert(std::string(f.symbol)).second) << f.symbol << " listed twice";
+  EXPECT_EQ(listed, public_symbols);
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
@@ -96,18 +99,18 @@ TEST(Interface, HeaderReadmeAndDemonstrationCoverEveryFunction) {
     pclose(pipe);
   }
   ASSERT_FALSE(demonstration.empty());
-  for (const std::string name : c_functions) {
-    EXPECT_TRUE(mentions(header, " quorin_" + name + "(")) << "header lacks " << name;
-    EXPECT_TRUE(mentions(readme, "\n| `quorin_" + name + "`")) << "README lacks " << name;
-    EXPECT_TRUE(mentions(demonstration, "\nquorin_" + name + "(")) << "demo lacks " << name;
-  }
-  for (const std::string name : predicates) {
-    EXPECT_TRUE(mentions(header, " " + name + "<float>(float x)")) << "header lacks " << name;
-    EXPECT_TRUE(mentions(readme, ", `" + name + "`") ||
-                mentions(readme, "`quorin::math::tr1::" + name + "`"))
-        << "README lacks " << name;
-    EXPECT_TRUE(mentions(demonstration, "\nquorin::math::tr1::" + name + "("))
-        << "demo lacks " << name;
+  for (const auto& f : quorin_interface::exported_interface) {
+    const std::string name(f.name);
+    if (!f.cplusplus()) {
+      EXPECT_TRUE(mentions(header, " quorin_" + name + "(")) << "header lacks " << name;
+      EXPECT_TRUE(mentions(readme, "\n| `quorin_" + name + "`")) << "README lacks " << name;
+    } else {
+      EXPECT_TRUE(mentions(header, " " + name + "<float>(float x)")) << "header lacks " << name;
+      EXPECT_TRUE(mentions(readme, ", `" + name + "`") ||
+                  mentions(readme, "`quorin::math::tr1::" + name + "`"))
+          << "README lacks " << name;
+    }
+    EXPECT_TRUE(mentions(demonstration, "\n" + f.qualified_name() + "(")) << "demo lacks " << name;
   }
 }
 

@@ -9,17 +9,14 @@
 #include <cstring>
 #include <thread>
 
+#include "harness/float_bits.hpp"
 #include "sweep.hpp"
 
 using namespace quorin_tool;
 
 namespace {
 
-std::uint32_t bits_of(float x) {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using quorin_harness::bits_of;
 
 // The context holds the one input the faulty functions fail on.
 std::uint64_t aborts_on(const void* context, float x) {

@@ -1,7 +1,9 @@
 // The load-time warm-up, observed from outside the library's interface: the guard variables
 // of the function-local statics are local symbols of the built shared object, so their
 // addresses in the running process are the load base plus their symbol values, and a
-// guard's first byte says whether its static is set.
+// guard's first byte says whether its static is set. The same tests run in a program linked
+// against the static library (test_warmup_static), where the warm-up must run before main
+// as well, although the program refers to none of the objects that carry it.
 //
 // Each check runs in a freshly executed copy of this program (a death test in the
 // "threadsafe" style re-executes the binary), so the calls it makes are really the first
@@ -47,13 +49,21 @@ std::vector<guard> library_guards(std::string& error) {
     error = "dladdr cannot place the library";
     return {};
   }
+  // Linked statically, the guards are the program's own, and the program is argv[0].
   elf_image image;
-  if (!read_elf(info.dli_fname, image, error)) return {};
+  if (!read_elf(info.dli_fname, image, error) && !read_elf("/proc/self/exe", image, error))
+    return {};
   const auto* base = static_cast<const volatile unsigned char*>(info.dli_fbase);
   std::vector<guard> guards;
-  for (const elf_symbol& s : image.all)
-    if (s.defined && s.name.rfind("_ZGVZ", 0) == 0)
-      guards.push_back({demangle(s.name), base + s.value});
+  for (const elf_symbol& s : image.all) {
+    if (!s.defined || s.name.rfind("_ZGVZ", 0) != 0) continue;
+    const std::string name = demangle(s.name);
+#if defined(QUORIN_MATH_LINKED_STATICALLY)
+    // The program's own guards (GoogleTest's) are not the library's.
+    if (name.find("quorin::") == std::string::npos) continue;
+#endif
+    guards.push_back({name, base + s.value});
+  }
   if (guards.empty()) error = "no guard variables in " + std::string(info.dli_fname);
   return guards;
 }

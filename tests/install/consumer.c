@@ -1,8 +1,8 @@
 /* A C99 user of the installed library: compiled with pkg-config's flags only. Checks
  * result bits and errno of several calls, and that the library it runs against is the
- * one under the prefix given as its argument. */
+ * shared object under the prefix given as its argument, or, given --static, that no
+ * shared object of the library is loaded at all. */
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
 #include <math.h>
@@ -42,13 +42,33 @@ static void check(const char *call, float got, int got_errno, uint32_t want, int
     check(#call, got_, errno, want, want_errno); \
   } while (0)
 
+/* The library's shared object as the process maps it: its path, or "" when none is. */
+static void mapped_library(char *path, size_t size) {
+  char line[PATH_MAX + 128];
+  FILE *maps = fopen("/proc/self/maps", "r");
+  path[0] = '\0';
+  if (!maps) return;
+  while (fgets(line, sizeof line, maps)) {
+    char *name = strchr(line, '/');
+    if (name && strstr(name, "libquorin_math_c99f")) {
+      name[strcspn(name, "\n")] = '\0';
+      snprintf(path, size, "%s", name);
+      break;
+    }
+  }
+  fclose(maps);
+}
+
 static int loaded_from(const char *prefix) {
-  Dl_info info;
   char want[PATH_MAX], got[PATH_MAX];
-  if (!dladdr((void *)&quorin_expm1f, &info) || !info.dli_fname) return 0;
-  if (!realpath(prefix, want) || !realpath(info.dli_fname, got)) return 0;
-  if (strncmp(got, want, strlen(want)) != 0) {
-    fprintf(stderr, "library loaded from %s, not from %s\n", got, want);
+  mapped_library(got, sizeof got);
+  if (strcmp(prefix, "--static") == 0) {
+    if (got[0] == '\0') return 1;
+    fprintf(stderr, "linked statically, yet %s is loaded\n", got);
+    return 0;
+  }
+  if (!realpath(prefix, want) || strncmp(got, want, strlen(want)) != 0) {
+    fprintf(stderr, "library loaded from '%s', not from %s\n", got, prefix);
     return 0;
   }
   return 1;

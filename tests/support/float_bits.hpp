@@ -3,30 +3,21 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
+#include "harness/float_bits.hpp"
+
+// The tests' short names for the shared casts.
 inline std::uint32_t bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
+  return quorin_harness::bits_of(f);
 }
-
-inline float from_bits(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
-
 inline std::uint64_t bits(double d) {
-  std::uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
+  return quorin_harness::bits_of(d);
 }
-
+inline float from_bits(std::uint32_t b) {
+  return quorin_harness::float_of(b);
+}
 inline double from_bits64(std::uint64_t b) {
-  double d;
-  std::memcpy(&d, &b, sizeof d);
-  return d;
+  return quorin_harness::double_of(b);
 }
 
 // The positive quiet NaN with an empty payload that domain and pole errors return.

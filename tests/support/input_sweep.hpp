@@ -4,35 +4,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "harness/float_bits.hpp"
+#include "harness/sweep_engine.hpp"
 
 struct input_pair {
   float x;
   float y;  // second argument of the two-argument functions
 };
 
-inline float float_from_bits(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
-
-// per_binade patterns for each of the 512 sign-and-exponent values, at least 4.
+// per_binade patterns for each of the 512 sign-and-exponent values, at least 4: the sweep
+// engine's stratified sample.
 inline std::vector<std::uint32_t> stratified_bits(unsigned per_binade) {
-  constexpr std::uint32_t significand = (1u << 23) - 1;
+  const quorin_harness::stratified_sample sample{per_binade};
   std::vector<std::uint32_t> out;
-  out.reserve(512u * per_binade);
-  for (std::uint32_t top = 0; top < 512; ++top) {
-    const std::uint32_t base = top << 23;
-    // Both ends of the binade, then an odd stride so every significand bit varies.
-    const std::uint32_t ends[] = {0, 1, significand - 1, significand};
-    for (std::uint32_t m : ends) out.push_back(base | m);
-    const std::uint32_t inner = per_binade > 4 ? per_binade - 4 : 0;
-    for (std::uint32_t k = 1; k <= inner; ++k)
-      out.push_back(base | static_cast<std::uint32_t>(
-                               (static_cast<std::uint64_t>(significand) * k / (inner + 1)) | 1));
-  }
+  out.reserve(sample.size());
+  for (std::uint64_t i = 0; i < sample.size(); ++i) out.push_back(sample[i]);
   return out;
 }
 
@@ -45,7 +33,7 @@ inline std::vector<input_pair> stratified_pairs(unsigned per_binade) {
   out.reserve(bits.size());
   for (std::size_t i = 0; i < bits.size(); ++i) {
     const std::uint32_t y = i % 16 == 0 ? bits[i] : bits[(i * 7919 + 4099) % bits.size()];
-    out.push_back({float_from_bits(bits[i]), float_from_bits(y)});
+    out.push_back({quorin_harness::float_of(bits[i]), quorin_harness::float_of(y)});
   }
   return out;
 }

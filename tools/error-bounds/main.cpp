@@ -15,6 +15,7 @@
 
 #include "accuracy/functions.hpp"
 #include "accuracy/mpfr_binary32.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "rows.hpp"
 
@@ -28,15 +29,11 @@ constexpr double safety_factor = 4;
 
 // Floats in increasing order of value as consecutive integers.
 std::uint32_t ordered(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
+  const std::uint32_t b = quorin_harness::bits_of(f);
   return (b & 0x80000000u) ? ~b : b | 0x80000000u;
 }
 float from_ordered(std::uint32_t k) {
-  const std::uint32_t b = (k & 0x80000000u) ? k & 0x7fffffffu : ~k;
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
+  return quorin_harness::float_of((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
 }
 
 struct worst {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 
 namespace {
@@ -228,8 +229,7 @@ std::uint64_t run(const sweep& s, void* reference, void* candidate, const mode& 
       plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
         for (std::uint64_t i = begin; i < end; ++i) {
           const std::uint32_t input = every_input ? static_cast<std::uint32_t>(i) : sample[i];
-          arguments a{0, s.y, s.wide_y};
-          std::memcpy(&a.x, &input, sizeof a.x);
+          arguments a{quorin_harness::float_of(input), s.y, s.wide_y};
           if (s.second_is_x) a.y = a.x, a.wide_y = a.x;
           const caller_flags& f = patterns[((input * 0x9e3779b1u) >> 24) % patterns.size()];
           const outcome r = run_one(s, reference, a, m, f);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "harness/float_bits.hpp"
+
 namespace quorin_tool {
 namespace {
 
@@ -19,9 +21,7 @@ std::optional<float> parse_bits(std::string_view text) {
   std::uint32_t bits = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bits, 16);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return quorin_harness::float_of(bits);
 }
 
 // strtof and strtold skip leading blanks and stop early; both are refused here.
@@ -70,10 +70,8 @@ std::string hex_float(long double value) {
 }
 
 std::string bit_pattern(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08" PRIx32, bits);
+  std::snprintf(buffer, sizeof buffer, "0x%08" PRIx32, quorin_harness::bits_of(value));
   return buffer;
 }
 

@@ -3,32 +3,34 @@
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "arguments.hpp"
+#include "harness/float_bits.hpp"
 
 namespace quorin_tool {
 
-outcome evaluate(const function_entry& f, float x, long double y) {
+outcome evaluate(const exported_function& f, float x, long double y) {
   outcome o;
+  const quorin_interface::arguments a{x, static_cast<float>(y), y};
+  void* address = address_of(f);
   std::feclearexcept(FE_ALL_EXCEPT);
   errno = 0;
-  switch (f.sig) {
-    case signature::float_to_float: o.value = f.unary(x); break;
-    case signature::float_float_to_float: o.value = f.binary(x, static_cast<float>(y)); break;
-    case signature::float_long_double_to_float: o.value = f.toward(x, y); break;
-    case signature::float_to_long: o.integer = f.to_long(x); break;
-    case signature::float_to_long_long: o.integer = f.to_long_long(x); break;
-    case signature::float_to_int: o.integer = f.to_int(x); break;
-    case signature::float_to_bool: o.integer = f.to_bool(x); break;
-  }
+  const std::uint64_t bits = quorin_interface::call_exported(f.sig, address, a);
   o.error = errno;
   o.flags = std::fetestexcept(FE_ALL_EXCEPT);
+  if (returns_float(f))
+    o.value = quorin_harness::float_of(static_cast<std::uint32_t>(bits));
+  else if (f.sig == signature::i_f)
+    o.integer = static_cast<std::int32_t>(bits);
+  else
+    o.integer = static_cast<long long>(bits);
   return o;
 }
 
-bool returns_float(const function_entry& f) {
-  return f.sig == signature::float_to_float || f.sig == signature::float_float_to_float ||
-         f.sig == signature::float_long_double_to_float;
+bool returns_float(const exported_function& f) {
+  return f.sig == signature::f_f || f.sig == signature::f_ff || f.sig == signature::f_fld;
 }
 
 std::string errno_name(int error) {
@@ -71,13 +73,13 @@ const char* classification_name(long long c) {
 }
 }  // namespace
 
-std::string describe_result(const function_entry& f, const outcome& o) {
+std::string describe_result(const exported_function& f, const outcome& o) {
   switch (f.sig) {
-    case signature::float_to_int:
+    case signature::i_f:
       return std::to_string(o.integer) + " (" + classification_name(o.integer) + ")";
-    case signature::float_to_bool: return o.integer ? "true" : "false";
-    case signature::float_to_long:
-    case signature::float_to_long_long: return std::to_string(o.integer);
+    case signature::b_f: return o.integer ? "true" : "false";
+    case signature::l_f:
+    case signature::ll_f: return std::to_string(o.integer);
     default:
       return shortest_decimal(o.value) + "  " + hex_float(o.value) + "  bits " +
              bit_pattern(o.value);

@@ -16,14 +16,14 @@ struct outcome {
 
 // Calls f with errno cleared and every exception flag clear. y is read only by the
 // two-argument functions (as long double by nexttowardf).
-outcome evaluate(const function_entry& f, float x, long double y);
+outcome evaluate(const exported_function& f, float x, long double y);
 
-bool returns_float(const function_entry& f);
+bool returns_float(const exported_function& f);
 
 std::string errno_name(int error);
 std::string flag_names(int flags);
 
 // The result as the tool prints it: decimal, hex float and bits, or the integer.
-std::string describe_result(const function_entry& f, const outcome& o);
+std::string describe_result(const exported_function& f, const outcome& o);
 
 }  // namespace quorin_tool

@@ -1,7 +1,10 @@
-// quorin-math: evaluate one function of the library, or show a demonstration table.
+// quorin-math: evaluate one function of the library, show a demonstration table, or run one
+// of the subcommands (accuracy, sweep, verify).
+#include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "arguments.hpp"
 #include "evaluate.hpp"
 #include "functions.hpp"
+#include "harness/command_line.hpp"
 #include "sweep.hpp"
 #include "verify.hpp"
 
@@ -17,46 +21,184 @@ namespace {
 
 using namespace quorin_tool;
 
-constexpr const char* usage_line = "usage: quorin-math [FUNC ARG [ARG2]] | --help";
+constexpr const char* usage_line =
+    "usage: quorin-math [FUNC X [Y] | FUNC --help | accuracy ... | sweep ... | verify ... | "
+    "--help | --version]";
+
+constexpr const char* argument_forms =
+    "decimal (0.25, -1e-30), hex float (0x1.8p-3), inf, -inf, nan, -nan, or a raw float bit "
+    "pattern written bits:0x7fc00001. A decimal or hex float beyond the range of its type is "
+    "read as inf, or as 0 below it, and the tool says so on standard error.";
+
+// A subcommand's synopsis, from its usage line: the words after "usage: ".
+std::string synopsis(const char* usage) { return std::string(usage).substr(7); }
+
+// text in lines of at most 80 columns, each after the first starting with indent.
+std::string wrap(const std::string& text, const std::string& first, const std::string& indent) {
+  std::string out = first, line;
+  std::size_t column = first.size();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (column > indent.size() && column + 1 + word.size() > 80) {
+      out += "\n" + indent;
+      column = indent.size();
+    } else if (column > first.size() || (column > 0 && out.back() != ' ')) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+  }
+  return out + "\n";
+}
 
 void print_usage() {
+  std::printf("%s\n\n", usage_line);
   std::printf(
-      "%s\n"
+      "  quorin-math\n"
+      "      print a demonstration table of every function\n"
+      "  quorin-math FUNC X [Y]\n"
+      "      call one function once; FUNC with or without quorin_ (quorin-math FUNC --help)\n");
+  const struct {
+    const char* usage;
+    const char* what;
+  } commands[] = {
+      {quorin_accuracy::accuracy_usage,
+       "measure each function's error against MPFR (quorin-math accuracy --help)"},
+      {sweep_usage,
+       "call one-argument functions on every float or a sample, watching for crashes and\n"
+       "      hangs (quorin-math sweep --help)"},
+      {verify_usage,
+       "prove this system's library identical to the reference transcriptions of its\n"
+       "      algorithms on every float input (quorin-math verify --help)"},
+  };
+  for (const auto& c : commands)
+    std::printf("%s      %s\n", wrap(synopsis(c.usage), "  ", "      ").c_str(), c.what);
+  std::printf(
+      "  quorin-math --version\n"
+      "      print the version\n"
       "\n"
-      "  quorin-math                 print a demonstration table of every function\n"
-      "  quorin-math FUNC ARG [ARG2] evaluate one function; FUNC with or without quorin_\n"
-      "  quorin-math verify [FUNC[,FUNC...]|all] [--threads N]\n"
-      "                              prove this system's library identical to the reference\n"
-      "                              transcriptions on every float input (verify --help)\n"
+      "FUNC lists take one name or several joined by commas, or all. --threads takes a whole\n"
+      "number from 1 to 1024 in every subcommand.\n"
       "\n"
-      "Arguments: decimal (0.25, -1e-30), hex float (0x1.8p-3), inf, -inf, nan, -nan, or a\n"
-      "raw float bit pattern written bits:0x7fc00001. nexttowardf reads its second argument\n"
-      "as long double.\n"
+      "%s"
       "\n"
-      "Prints the result in shortest decimal, hex float and bits, the errno the call left\n"
-      "(EDOM, ERANGE or none) and the floating-point exception flags it raised.\n"
+      "One call prints the arguments as typed and as read, the result in shortest decimal,\n"
+      "hex float and bits, the errno the call left (EDOM, ERANGE or none) and the\n"
+      "floating-point exception flags it raised. Exit status 0, or 2 for a usage error.\n"
       "\n"
       "Functions:",
-      usage_line);
-  for (const function_entry& f : all_functions())
-    std::printf(" %s%s", f.cplusplus ? "" : "quorin_", std::string(f.name).c_str());
-  std::printf("\n");
+      wrap(std::string("X and Y: ") + argument_forms + " nexttowardf reads Y as long double.",
+           "", "")
+          .c_str());
+  std::string names;
+  for (const exported_function& f : exported_interface)
+    names += std::string(names.empty() ? "" : " ") + (f.cplusplus() ? "" : "quorin_") +
+             std::string(f.name);
+  std::printf("%s", wrap(names, " ", "").c_str());
 }
 
 int bad_usage(const std::string& problem) {
-  std::fprintf(stderr, "quorin-math: %s (%s)\n", problem.c_str(), usage_line);
-  return 2;
+  return quorin_harness::usage_error("", problem, usage_line);
+}
+
+// The C declaration of f.
+std::string declaration(const exported_function& f) {
+  const std::string name = f.qualified_name();
+  switch (f.sig) {
+    case signature::f_f: return "float " + name + "(float x)";
+    case signature::f_ff: return "float " + name + "(float x, float y)";
+    case signature::f_fld: return "float " + name + "(float x, long double y)";
+    case signature::l_f: return "long " + name + "(float x)";
+    case signature::ll_f: return "long long " + name + "(float x)";
+    case signature::i_f: return "int " + name + "<float>(float x)";
+    case signature::b_f: return "bool " + name + "<float>(float x)";
+  }
+  return name;
+}
+
+void print_function_help(const exported_function& f) {
+  const bool two = f.arity() == 2;
+  std::printf("usage: quorin-math %s X%s\n\n", std::string(f.name).c_str(), two ? " Y" : "");
+  std::printf("%s", wrap("Calls " + declaration(f) + " once, with x = X" +
+                             (two ? " and y = Y" : "") +
+                             ", and prints the result, the errno it left and the floating-point "
+                             "exception flags it raised.",
+                         "", "")
+                        .c_str());
+  std::printf("\n%s", wrap(std::string(two ? "X and Y" : "X") + ", read as float" +
+                               (f.sig == signature::f_fld ? " (Y as long double): " : ": ") +
+                               argument_forms,
+                           "", "")
+                          .c_str());
+  std::printf("\nWhat it computes, and its result and errno at every boundary: man %s\n",
+              f.qualified_name().c_str());
+}
+
+// What a decimal or hex float argument says about itself: whether it is a number (not
+// bits:, inf or nan) and whether its digits are all zero.
+struct typed_number {
+  bool number = false;
+  bool nonzero = false;
+};
+
+typed_number look_at(std::string_view text) {
+  std::string digits(text);
+  for (char& c : digits) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.erase(0, 1);
+  if (digits.rfind("bits:", 0) == 0 || digits.rfind("inf", 0) == 0 || digits.rfind("nan", 0) == 0)
+    return {};
+  const bool hex = digits.rfind("0x", 0) == 0;
+  const std::string mantissa = digits.substr(hex ? 2 : 0, digits.find(hex ? 'p' : 'e'));
+  return {true, mantissa.find_first_of(hex ? "123456789abcdef" : "123456789") !=
+                    std::string::npos};
+}
+
+// Says on standard error when a number was too large or too small for its type: the
+// value the function receives is then inf or 0, not the number typed.
+void note_range(std::string_view text, long double value, const char* type) {
+  const typed_number t = look_at(text);
+  if (!t.number) return;
+  const std::string typed(text);
+  if (std::isinf(value))
+    std::fprintf(stderr, "quorin-math: %s is beyond the %s range: read as %s\n", typed.c_str(),
+                 type, value < 0 ? "-inf" : "inf");
+  else if (value == 0 && t.nonzero)
+    std::fprintf(stderr, "quorin-math: %s reads as %s\n", typed.c_str(),
+                 std::signbit(value) ? "-0" : "0");
+}
+
+// An argument as typed and, where the number typed is not exactly the float the function
+// receives, that float: "0.1 = 0x1.99999ap-4", "1e50 = inf". (The number is read as
+// long double first, which holds every float and every shorter decimal exactly enough.)
+std::string shown(std::string_view text, float value) {
+  const std::string typed(text);
+  if (typed.rfind("bits:", 0) == 0 || std::isnan(value)) return typed;
+  if (std::strtold(typed.c_str(), nullptr) == static_cast<long double>(value)) return typed;
+  return typed + " = " + (std::isinf(value) ? std::string(value < 0 ? "-inf" : "inf")
+                                            : hex_float(value));
+}
+
+// nexttowardf's y, read as long double: shown apart only where it overflowed or underflowed.
+std::string shown(std::string_view text, long double value) {
+  const std::string typed(text);
+  const typed_number t = look_at(text);
+  if (t.number && std::isinf(value)) return typed + " = " + (value < 0 ? "-inf" : "inf");
+  if (t.nonzero && value == 0) return typed + " = " + (std::signbit(value) ? "-0" : "0");
+  return typed;
 }
 
 // The second argument: long double for nexttowardf, float otherwise.
-std::optional<long double> parse_second(const function_entry& f, std::string_view text) {
-  if (f.sig == signature::float_long_double_to_float) return parse_long_double(text);
+std::optional<long double> parse_second(const exported_function& f, std::string_view text) {
+  if (f.sig == signature::f_fld) return parse_long_double(text);
   if (auto y = parse_float(text)) return static_cast<long double>(*y);
   return std::nullopt;
 }
 
-std::string call_text(const function_entry& f, std::string_view x, std::string_view y) {
-  std::string text = (f.cplusplus ? "quorin::math::tr1::" : "quorin_") + std::string(f.name);
+std::string call_text(const exported_function& f, std::string_view x, std::string_view y) {
+  std::string text = f.qualified_name();
   text += '(';
   text += x;
   if (f.arity() == 2) {
@@ -66,7 +208,11 @@ std::string call_text(const function_entry& f, std::string_view x, std::string_v
   return text + ')';
 }
 
-int evaluate_one(const function_entry& f, const std::vector<std::string_view>& args) {
+int evaluate_one(const exported_function& f, const std::vector<std::string_view>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    print_function_help(f);
+    return 0;
+  }
   if (static_cast<int>(args.size()) != f.arity())
     return bad_usage(std::string(f.name) + " takes " + std::to_string(f.arity()) +
                      (f.arity() == 1 ? " argument" : " arguments") + ", got " +
@@ -79,8 +225,14 @@ int evaluate_one(const function_entry& f, const std::vector<std::string_view>& a
     if (!parsed) return bad_usage("cannot read argument '" + std::string(args[1]) + "'");
     y = *parsed;
   }
+  note_range(args[0], *x, "float");
+  std::string second;
+  if (f.arity() == 2) {
+    note_range(args[1], y, f.sig == signature::f_fld ? "long double" : "float");
+    second = f.sig == signature::f_fld ? shown(args[1], y) : shown(args[1], static_cast<float>(y));
+  }
   const outcome o = evaluate(f, *x, y);
-  std::printf("%s\n", call_text(f, args[0], f.arity() == 2 ? args[1] : "").c_str());
+  std::printf("%s\n", call_text(f, shown(args[0], *x), second).c_str());
   std::printf("  result  %s\n", describe_result(f, o).c_str());
   std::printf("  errno   %s\n", errno_name(o.error).c_str());
   std::printf("  flags   %s\n", flag_names(o.flags).c_str());
@@ -100,15 +252,19 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 int demonstration() {
-  std::printf("%-44s %-50s %s\n", "call", "result", "errno");
-  for (const function_entry& f : all_functions()) {
-    for (std::string_view call : split(f.demo_args, ' ')) {
+  std::printf("%-62s %-50s %s\n", "call", "result", "errno");
+  for (const exported_function& f : exported_interface) {
+    for (std::string_view call : split(f.demo, ' ')) {
       const auto args = split(call, ',');
       const auto x = parse_float(args.at(0));
       long double y = 0;
       if (f.arity() == 2) y = *parse_second(f, args.at(1));
       const outcome o = evaluate(f, *x, y);
-      std::printf("%-44s %-50s %s\n", call_text(f, args[0], f.arity() == 2 ? args[1] : "").c_str(),
+      const std::string second =
+          f.arity() == 2 ? (f.sig == signature::f_fld ? shown(args[1], y)
+                                                      : shown(args[1], static_cast<float>(y)))
+                         : "";
+      std::printf("%-62s %-50s %s\n", call_text(f, shown(args[0], *x), second).c_str(),
                   describe_result(f, o).c_str(), errno_name(o.error).c_str());
     }
   }
@@ -127,9 +283,13 @@ int main(int argc, char** argv) {
     print_usage();
     return 0;
   }
+  if (command == "--version") {
+    std::printf("quorin-math %s\n", QUORIN_MATH_VERSION);
+    return 0;
+  }
   if (!command.empty() && command.front() == '-' && parse_float(command) == std::nullopt)
     return bad_usage("unknown option '" + std::string(command) + "'");
-  const function_entry* f = find_function(command);
+  const exported_function* f = find_exported(command);
   if (!f) return bad_usage("unknown function '" + std::string(command) + "'");
   return evaluate_one(*f, std::vector<std::string_view>(argv + 2, argv + argc));
 }

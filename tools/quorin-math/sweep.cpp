@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 
 namespace quorin_tool {
@@ -27,11 +28,7 @@ std::uint64_t mix(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-float float_of(std::uint32_t b) {
-  float f;
-  __builtin_memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_harness::float_of;
 
 double since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

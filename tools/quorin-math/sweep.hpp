@@ -53,6 +53,10 @@ sweep_report run_sweep(const sweep_job& job, const sweep_options& options);
 const char* status_name(sweep_status s);
 
 // The tool's "sweep" command: quorin-math sweep FUNC|all [--all] [options].
+constexpr const char* sweep_usage =
+    "usage: quorin-math sweep FUNC[,FUNC...]|all [--all] [--per-binade N] [--threads N] "
+    "[--stall SECONDS] [--limit SECONDS]";
+
 int sweep_command(int argc, char** argv);
 
 }  // namespace quorin_tool

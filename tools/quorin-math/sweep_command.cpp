@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "harness/command_line.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "sweep.hpp"
 
 namespace quorin_tool {
 namespace {
 
-constexpr const char* sweep_usage =
-    "usage: quorin-math sweep FUNC...|all [--all] [--per-binade N] [--threads N]\n"
-    "                         [--stall SECONDS] [--limit SECONDS]";
 
 void print_sweep_help() {
   std::printf(
@@ -39,27 +38,12 @@ void print_sweep_help() {
       sweep_usage);
 }
 
-std::uint64_t bits_of(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-
 std::uint64_t call_entry(const void* context, float x) {
-  const function_entry& f = *static_cast<const function_entry*>(context);
-  switch (f.sig) {
-    case signature::float_to_float: return bits_of(f.unary(x));
-    case signature::float_to_long: return static_cast<std::uint64_t>(f.to_long(x));
-    case signature::float_to_long_long: return static_cast<std::uint64_t>(f.to_long_long(x));
-    case signature::float_to_int: return static_cast<std::uint64_t>(f.to_int(x));
-    case signature::float_to_bool: return f.to_bool(x);
-    default: return 0;
-  }
+  return (*static_cast<const quorin_interface::resolved_function*>(context))({x});
 }
 
 int usage_error(const std::string& problem) {
-  std::fprintf(stderr, "quorin-math sweep: %s\n%s\n", problem.c_str(), sweep_usage);
-  return 2;
+  return quorin_harness::usage_error("sweep", problem, sweep_usage);
 }
 
 bool read_number(const char* text, double& out) {
@@ -73,7 +57,7 @@ bool read_number(const char* text, double& out) {
 int sweep_command(int argc, char** argv) {
   sweep_options options;
   options.threads = quorin_harness::usable_cores();
-  std::vector<const function_entry*> chosen;
+  std::vector<quorin_interface::resolved_function> chosen;
   for (int a = 0; a < argc; ++a) {
     const std::string_view arg = argv[a];
     double value = 0;
@@ -82,26 +66,27 @@ int sweep_command(int argc, char** argv) {
       return 0;
     } else if (arg == "--all") {
       options.all_inputs = true;
-    } else if (arg == "--per-binade" || arg == "--threads" || arg == "--stall" ||
-               arg == "--limit") {
+    } else if (arg == "--threads") {
+      if (++a >= argc || !quorin_harness::read_thread_count(argv[a], options.threads))
+        return usage_error(quorin_harness::threads_problem);
+    } else if (arg == "--per-binade" || arg == "--stall" || arg == "--limit") {
       if (a + 1 >= argc || !read_number(argv[a + 1], value))
         return usage_error(std::string(arg) + " needs a non-negative number");
       ++a;
       if (arg == "--per-binade") options.per_binade = static_cast<unsigned>(value);
-      if (arg == "--threads") options.threads = value < 1 ? 1 : static_cast<unsigned>(value);
       if (arg == "--stall") options.stall_seconds = value;
       if (arg == "--limit") options.limit_seconds = value;
-    } else if (arg == "all") {
-      for (const function_entry& f : all_functions())
-        if (f.arity() == 1) chosen.push_back(&f);
-    } else if (const function_entry* f = find_function(arg)) {
-      if (f->arity() != 1)
-        return usage_error(std::string(f->name) +
-                           " takes two arguments; only one-argument "
-                           "functions are swept");
-      chosen.push_back(f);
+    } else if (!arg.empty() && arg.front() == '-') {
+      return usage_error("unknown option '" + std::string(arg) + "'");
+    } else if (!chosen.empty()) {
+      return usage_error("one list of functions, FUNC[,FUNC...] or all");
     } else {
-      return usage_error("unknown function or option '" + std::string(arg) + "'");
+      std::string problem;
+      const auto functions = quorin_harness::read_function_list(
+          arg, [](const exported_function& f) { return f.arity() == 1; },
+          "swept: it takes two arguments", problem);
+      if (!problem.empty()) return usage_error(problem);
+      for (const exported_function* f : functions) chosen.push_back({f, address_of(*f)});
     }
   }
   if (chosen.empty()) return usage_error("name a function, or all");
@@ -114,11 +99,11 @@ int sweep_command(int argc, char** argv) {
   unsigned failures = 0;
   std::uint64_t inputs = 0;
   double seconds = 0, cpu_seconds = 0;
-  for (const function_entry* f : chosen) {
+  for (const quorin_interface::resolved_function& f : chosen) {
     sweep_job job;
-    job.name = std::string(f->name);
+    job.name = std::string(f.info->name);
     job.call = call_entry;
-    job.context = f;
+    job.context = &f;
     const sweep_report r = run_sweep(job, options);
     inputs += r.inputs;
     seconds += r.seconds;
@@ -135,8 +120,7 @@ int sweep_command(int argc, char** argv) {
     else if (r.status == sweep_status::crashed)
       std::printf("  worker process exited with status %d\n", r.exit_code);
     for (std::uint32_t bits : r.culprits) {
-      float x;
-      std::memcpy(&x, &bits, sizeof x);
+      const float x = quorin_harness::float_of(bits);
       std::printf("  %s input bits:0x%08" PRIx32 " (%a)\n",
                   r.status == sweep_status::hung ? "stalled on" : "crashes on", bits,
                   static_cast<double>(x));

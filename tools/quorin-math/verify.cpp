@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "reference/models.hpp"
 
@@ -28,7 +30,6 @@ namespace {
 using quorin_interface::arguments;
 using quorin_interface::exported_function;
 
-constexpr const char* verify_usage = "usage: quorin-math verify [FUNC[,FUNC...]|all] [--threads N]";
 
 void print_verify_help() {
   std::printf(
@@ -45,15 +46,16 @@ void print_verify_help() {
       "the library on the system it runs on.\n"
       "\n"
       "FUNC names a function with or without quorin_ (default: all); --threads N sets the\n"
-      "workers (default: the usable cores). Prints one line per check with its count of\n"
-      "mismatches and the first few, and a progress line on a terminal. Exit status 0 only\n"
-      "when nothing differs.\n",
+      "workers (default: the usable cores). --sample N checks, for a quick look, a\n"
+      "stratified sample instead: N inputs of each sign and exponent (both ends of every\n"
+      "binade among them), and N * 512 random pairs. Prints one line per check with its\n"
+      "count of mismatches and the first few, and a progress line on a terminal. Exit\n"
+      "status 0 only when nothing differs.\n",
       verify_usage);
 }
 
 int usage_error(const std::string& problem) {
-  std::fprintf(stderr, "quorin-math verify: %s\n%s\n", problem.c_str(), verify_usage);
-  return 2;
+  return quorin_harness::usage_error("verify", problem, verify_usage);
 }
 
 struct outcome {
@@ -140,8 +142,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
   std::printf("%-28s %11" PRIu64 " inputs %10" PRIu64 " mismatches %8.1f s\n", label.c_str(), total,
               found.count(), seconds);
   for (const mismatch& m : found.first()) {
-    std::uint32_t xb;
-    std::memcpy(&xb, &m.in.x, sizeof xb);
+    const std::uint32_t xb = quorin_harness::bits_of(m.in.x);
     if (f.arity() == 2)
       std::printf("  x 0x%08" PRIx32 " y %La", xb,
                   f.sig == quorin_interface::signature::f_fld ? m.in.wide_y
@@ -161,7 +162,9 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
 
 int verify_command(int argc, char** argv) {
   unsigned threads = quorin_harness::usable_cores();
-  std::vector<std::string_view> wanted;
+  unsigned per_binade = 0;  // every input
+  std::vector<const exported_function*> wanted;
+  bool given = false;
   for (int a = 0; a < argc; ++a) {
     const std::string_view arg = argv[a];
     if (arg == "--help" || arg == "-h") {
@@ -169,32 +172,35 @@ int verify_command(int argc, char** argv) {
       return 0;
     }
     if (arg == "--threads") {
+      if (++a >= argc || !quorin_harness::read_thread_count(argv[a], threads))
+        return usage_error(quorin_harness::threads_problem);
+      continue;
+    }
+    if (arg == "--sample") {
       char* end = nullptr;
       const long n = a + 1 < argc ? std::strtol(argv[a + 1], &end, 10) : 0;
-      if (a + 1 >= argc || *end != '\0' || n < 1) return usage_error("--threads needs a count");
-      threads = static_cast<unsigned>(n);
+      if (a + 1 >= argc || *end != '\0' || n < 1) return usage_error("--sample needs a count");
+      per_binade = static_cast<unsigned>(n);
       ++a;
       continue;
     }
     if (!arg.empty() && arg.front() == '-')
       return usage_error("unknown option '" + std::string(arg) + "'");
-    for (std::size_t at = 0; at <= arg.size();) {
-      const std::size_t comma = std::min(arg.find(',', at), arg.size());
-      const std::string_view name = arg.substr(at, comma - at);
-      if (name != "all" && !quorin_interface::find_exported(name))
-        return usage_error("unknown function '" + std::string(name) + "'");
-      wanted.push_back(name);
-      at = comma + 1;
-    }
+    if (given) return usage_error("one list of functions, FUNC[,FUNC...] or all");
+    std::string problem;
+    wanted = quorin_harness::read_function_list(arg, quorin_harness::any_function, "", problem);
+    if (!problem.empty()) return usage_error(problem);
+    given = true;
   }
   auto chosen = [&](const exported_function& f) {
-    if (wanted.empty()) return true;
-    for (std::string_view w : wanted)
-      if (w == "all" || quorin_interface::find_exported(w) == &f) return true;
+    if (!given) return true;
+    for (const exported_function* w : wanted)
+      if (w == &f) return true;
     return false;
   };
 
-  std::printf("verify: the library against its reference transcriptions, %u threads\n", threads);
+  std::printf("verify: the library against its reference transcriptions, %u threads, %s\n", threads,
+              per_binade ? "a stratified sample" : "every input");
   std::uint64_t mismatches = 0;
   int checks = 0;
   for (const exported_function& f : quorin_interface::exported_interface) {
@@ -208,20 +214,22 @@ int verify_command(int argc, char** argv) {
     for (const quorin_reference::model& m : quorin_reference::all_models()) {
       if (m.function != f.name) continue;
       ++checks;
+      const quorin_harness::stratified_sample sample{per_binade};
       mismatches += run_check(
-          std::string(m.label), f, address, std::uint64_t{1} << 32, threads,
+          std::string(m.label), f, address, per_binade ? sample.size() : std::uint64_t{1} << 32,
+          threads,
           [&](std::uint64_t i) {
-            arguments a{0, m.y, m.wide_y};
-            const auto bits = static_cast<std::uint32_t>(i);
-            std::memcpy(&a.x, &bits, sizeof a.x);
-            return a;
+            const auto x = per_binade ? sample[i] : static_cast<std::uint32_t>(i);
+            return arguments{quorin_harness::float_of(x), m.y, m.wide_y};
           },
           [&](const arguments& a) { return m.reference(a.x); });
     }
     for (const quorin_reference::pair_model& m : quorin_reference::all_pair_models()) {
       if (m.function != f.name) continue;
       ++checks;
-      const quorin_reference::pair_sample sample(m.long_double_direction);
+      const quorin_reference::pair_sample sample(
+          m.long_double_direction,
+          per_binade ? 512ull * per_binade : quorin_reference::pair_sample::all_random_pairs);
       mismatches += run_check(
           std::string(m.function) + "(sampled pairs)", f, address, sample.size(), threads,
           [&](std::uint64_t i) { return sample[i]; },

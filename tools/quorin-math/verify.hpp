@@ -2,7 +2,10 @@
 
 namespace quorin_tool {
 
-// The tool's "verify" command: quorin-math verify [FUNC[,FUNC...]|all] [--threads N].
+constexpr const char* verify_usage =
+    "usage: quorin-math verify [FUNC[,FUNC...]|all] [--threads N] [--sample N]";
+
+// The tool's "verify" command.
 int verify_command(int argc, char** argv);
 
 }  // namespace quorin_tool

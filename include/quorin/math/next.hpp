@@ -107,18 +107,6 @@ __attribute__((noinline)) float float_step_imp(float val, std::uint32_t flip,
   return val + flip_sign(diff, flip);
 }
 
-// Every value the step on the bits below leaves (zeros, subnormals and normals under 2^-101,
-// +-max, infinities and NaNs), out of line. The ordered comparison with the scaling threshold
-// was once the first test of every step; it still runs here for what it raises: invalid for
-// a NaN, and the denormal flag for a subnormal value.
-template <class Policy>
-__attribute__((noinline)) float float_step_outside(float val, std::uint32_t flip,
-                                                   const Policy& pol) noexcept {
-  const bool above_threshold = std::fabs(val) >= get_min_shift_value<float>();
-  asm volatile("" : : "r"(above_threshold));
-  return float_step_imp(val, flip, pol);
-}
-
 // The usual case inline, on the bit pattern: from 2^-101 (the scaling threshold,
 // get_min_shift_value) up to the value below the largest finite one, either neighbour is a
 // normal float one unit in the last place away, across a binade boundary too. So the step
@@ -134,7 +122,7 @@ inline float float_step(float val, std::uint32_t flip, const Policy& pol) noexce
     const std::uint32_t toward_zero = (b ^ flip) >> 31;
     return float_from_bits(b + 1 - 2 * toward_zero);
   }
-  return float_step_outside(val, flip, pol);
+  return float_step_imp(val, flip, pol);  // zeros, subnormals, below 2^-101, +-max, inf, NaN
 }
 
 // The least value greater than val.

@@ -15,20 +15,13 @@
 
 namespace quorin::math::detail {
 
-// NaNs fail the comparison, so they count as not finite too.
-inline bool is_finite_value(float x) noexcept {
-  return std::fabs(x) <= std::numeric_limits<float>::max();
-}
-
 // The error report of the three rounding routines, out of line so that their usual paths
-// need no stack frame; every one of them decides on the bit pattern. The finiteness test
-// runs here again for its flag: on a NaN the ordered comparison raises invalid, as it does
-// where the test comes first.
+// need no stack frame; every one of them decides on the bit pattern. On a NaN the report's
+// ordered comparison with zero raises invalid, as the finiteness test does where it comes
+// first.
 template <class R, class Policy>
 __attribute__((noinline, cold)) R rounding_failure(float x, const Policy& pol,
                                                    const char* function) noexcept {
-  const bool finite = is_finite_value(x);
-  asm volatile("" : : "r"(finite));
   return report_rounding_error<float, R>(x, pol, function, "Value %1% can not be represented");
 }
 
@@ -70,14 +63,6 @@ __attribute__((target("sse4.1"))) inline bool exponent_all_ones(float x) noexcep
   return all_ones;
 }
 
-// The finiteness test done for its side effect alone, on the paths that decide on the bits
-// where it used to come first: its comparison with a subnormal x sets the denormal-operand
-// flag in MXCSR, and so it still does.
-inline void compare_as_before(float x) noexcept {
-  const bool finite = is_finite_value(x);
-  asm volatile("" : : "r"(finite));
-}
-
 // Nearest integral value, halves away from zero; a small x of either sign gives +0. The
 // result is that of ceilf(x) lowered by one when it lies more than a half above x (floorf
 // raised by one for x <= -0.5), done on the bit pattern: adding half a unit of the last
@@ -89,10 +74,7 @@ __attribute__((noinline)) float round_general(float x, const Policy& pol) noexce
   std::uint32_t b = bits_of(x);
   const int e = exponent_of(b);
   if (e >= 23) return e == 128 ? rounding_failure<float>(x, pol, function) : x;
-  if (e < -1) {  // -0.5 < x < 0.5
-    compare_as_before(x);
-    return 0.0f;
-  }
+  if (e < -1) return 0.0f;  // -0.5 < x < 0.5
   if (e < 0) return float_from_bits((b & 0x80000000u) | 0x3f800000u);  // 0.5 <= |x| < 1
   const std::uint32_t fraction = 0x007fffffu >> e;
   b += (fraction + 1) >> 1;
@@ -127,10 +109,7 @@ __attribute__((noinline)) float trunc_general(float x, const Policy& pol) noexce
   const std::uint32_t b = bits_of(x);
   const int e = exponent_of(b);
   if (e >= 23) return e == 128 ? rounding_failure<float>(x, pol, function) : x;
-  if (e < 0) {
-    compare_as_before(x);
-    return float_from_bits(b & 0x80000000u);
-  }
+  if (e < 0) return float_from_bits(b & 0x80000000u);
   return float_from_bits(b & ~(0x007fffffu >> e));
 }
 
@@ -168,10 +147,7 @@ __attribute__((noinline)) R lround_general(float x, const Policy& pol) noexcept 
   const std::uint64_t m = (b & 0x007fffffu) | 0x00800000u;
   std::uint64_t magnitude;
   if (e < 23) {
-    if (e < -1) {  // -0.5 < x < 0.5
-      compare_as_before(x);
-      return 0;
-    }
+    if (e < -1) return 0;  // -0.5 < x < 0.5
     const int shift = 23 - e;
     magnitude = (m + (std::uint64_t(1) << (shift - 1))) >> shift;
   } else if (e < 63) {
@@ -223,15 +199,15 @@ inline float fmin_imp(float x, float y) noexcept {
   return x > y ? y : x;
 }
 
-// hypot with an infinite argument: +inf and an overflow error, even next to a NaN. The
-// magnitudes are tested in their first order, b then a, as SSE comparisons: with an infinite
-// a, the comparison of b is what raises invalid for a signalling NaN b (and the denormal
-// flag for a subnormal one), and a caller sees those flags.
+// hypot with an infinite argument: +inf and an overflow error, even next to a NaN. |y| is
+// compared with infinity first, and that comparison stays for its flag: hypotf(inf, sNaN)
+// raises invalid there, while hypotf(sNaN, inf) returns before a signalling NaN in x meets a
+// comparison and raises none.
 template <class Policy>
 __attribute__((noinline, cold)) float hypot_infinite(float y, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::hypot<%1%>(%1%,%1%)";
-  const bool b_infinite = std::fabs(y) == std::numeric_limits<float>::infinity();
-  asm volatile("" : : "r"(b_infinite));
+  const bool y_infinite = std::fabs(y) == std::numeric_limits<float>::infinity();
+  asm volatile("" : : "r"(y_infinite));
   return report_overflow_error<float>(pol, function, "Overflow Error");
 }
 
@@ -245,8 +221,8 @@ float hypot_imp(float x, float y, const Policy& pol) noexcept {
     return hypot_infinite(y, pol);
   // Exchanged when b > a; with a NaN nothing is exchanged. maxss gives b > a ? b : a and
   // minss a < b ? a : b, so the exchange needs no branch, which the unordered sizes of real
-  // arguments would mispredict. Their flags (invalid for any NaN, the denormal flag) are
-  // those of the exchange as the comparison b > a would make it.
+  // arguments would mispredict. They raise invalid for any NaN, as the comparison b > a
+  // of the exchange would.
   const float a_in = std::fabs(x), b_in = std::fabs(y);
   const float a = max_ss(b_in, a_in);
   const float b = min_ss(a_in, b_in);

@@ -1,8 +1,7 @@
 // A C++17 user of the installed library, built through find_package(QuorinMathC99f).
 // Checks result bits and errno of several calls, that the calls are declared not to
-// throw, and that the library it runs against is the one under the prefix in argv[1].
-#include <dlfcn.h>
-
+// throw, and that the library it runs against is the shared object under the prefix in
+// argv[1], or, given --static, that no shared object of the library is loaded.
 #include <cerrno>
 #include <cmath>
 #include <climits>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include <quorin_math_c99f.h>
@@ -43,13 +43,19 @@ void check(const char* call, T got, int got_errno, T want, int want_errno) {
     check(#call, got_, errno, want, want_errno); \
   } while (0)
 
-bool loaded_from(const char* prefix) {
-  Dl_info info;
-  char want[PATH_MAX], got[PATH_MAX];
-  if (!dladdr(reinterpret_cast<void*>(&quorin_log1pf), &info) || !info.dli_fname) return false;
-  if (!realpath(prefix, want) || !realpath(info.dli_fname, got)) return false;
-  if (std::string(got).rfind(want, 0) != 0) {
-    std::fprintf(stderr, "library loaded from %s, not from %s\n", got, want);
+bool loaded_from(const std::string& prefix) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line, got;
+  while (std::getline(maps, line))
+    if (line.find("libquorin_math_c99f") != std::string::npos) got = line.substr(line.find('/'));
+  if (prefix == "--static") {
+    if (got.empty()) return true;
+    std::fprintf(stderr, "linked statically, yet %s is loaded\n", got.c_str());
+    return false;
+  }
+  char want[PATH_MAX];
+  if (!realpath(prefix.c_str(), want) || got.rfind(want, 0) != 0) {
+    std::fprintf(stderr, "library loaded from '%s', not from %s\n", got.c_str(), prefix.c_str());
     return false;
   }
   return true;

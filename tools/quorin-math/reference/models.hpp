@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "harness/exported_interface.hpp"
+#include "harness/float_bits.hpp"
 
 namespace quorin_reference {
 
 // Results are compared as bit patterns widened to 64 bits, as the interface's callers see
 // them.
 inline std::uint64_t result_bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
+  return quorin_harness::bits_of(f);
 }
 inline std::uint64_t result_bits(long long i) {
   return static_cast<std::uint64_t>(i);
@@ -65,16 +64,17 @@ struct pair_registration {
 // The pairs a pair model is checked on: the crossed kinds first, then random pairs.
 class pair_sample {
  public:
-  static constexpr std::uint64_t random_pairs = 1ull << 28;
-  explicit pair_sample(bool long_double_direction);
+  static constexpr std::uint64_t all_random_pairs = 1ull << 28;
+  explicit pair_sample(bool long_double_direction, std::uint64_t random_pairs = all_random_pairs);
   std::uint64_t crossed() const;
-  std::uint64_t size() const { return crossed() + random_pairs; }
+  std::uint64_t size() const { return crossed() + random_pairs_; }
   quorin_interface::arguments operator[](std::uint64_t index) const;
 
  private:
   std::vector<float> floats_;
   std::vector<quorin_interface::arguments> directions_;  // x unused
   bool long_double_direction_;
+  std::uint64_t random_pairs_;
 };
 
 const std::vector<model>& all_models();

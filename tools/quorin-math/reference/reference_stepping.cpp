@@ -4,29 +4,22 @@
 // exponent and fraction fields, rounding through the C library's roundf and truncf, order
 // and stepping through the position of a float in the ordered set of floats.
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
 
+#include "harness/float_bits.hpp"
 #include "models.hpp"
 
 namespace {
 
 using quorin_reference::result_bits;
 
-std::uint32_t bits_of(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-
-float float_from(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_harness::bits_of;
+using quorin_harness::float_of;
 
 std::uint32_t exponent_field(float x) {
   return (bits_of(x) >> 23) & 0xff;
@@ -60,10 +53,23 @@ int reference_fpclassify(float x) {
 
 // ----- rounding -----
 
-// Not finite: ERANGE, and the extreme on the side of x; a NaN counts as not above zero.
+// ----- the flags of the comparisons the algorithms make -----
+
+// An ordered comparison (<, >, <=, >=) of a NaN raises invalid; a quiet one (==, != and the
+// NaN test) only of a signalling NaN. Raised from the bits, so that no compiler choice of
+// comparison instructions changes them.
+void ordered_comparison(float x) {
+  if (is_nan(x)) std::feraiseexcept(FE_INVALID);
+}
+void quiet_comparison(float x) {
+  if (is_nan(x) && !(bits_of(x) & 0x00400000u)) std::feraiseexcept(FE_INVALID);
+}
+
+// Not finite: ERANGE, and the extreme on the side of x, by the comparison x > 0.
 template <class R>
 R rounding_error(float x, R lowest, R highest) {
   errno = ERANGE;
+  ordered_comparison(x);
   return !is_nan(x) && !is_negative(x) ? highest : lowest;
 }
 
@@ -99,28 +105,38 @@ std::int64_t position(float x) {
 
 // The float at a position; position 0 is +0.
 float at_position(std::int64_t p) {
-  return p >= 0 ? float_from(static_cast<std::uint32_t>(p))
-                : float_from(static_cast<std::uint32_t>(-p) | 0x80000000u);
+  return p >= 0 ? float_of(static_cast<std::uint32_t>(p))
+                : float_of(static_cast<std::uint32_t>(-p) | 0x80000000u);
 }
 
 float reference_copysignf(float x, float y) {
-  return float_from((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
+  return float_of((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
+}
+
+// The NaN tests are quiet.
+bool is_nan_quietly(float x) {
+  quiet_comparison(x);
+  return is_nan(x);
 }
 
 float reference_fmaxf(float x, float y) {
-  if (is_nan(x)) return y;
-  if (is_nan(y)) return x;
+  if (is_nan_quietly(x)) return y;
+  if (is_nan_quietly(y)) return x;
   return position(y) > position(x) ? y : x;
 }
 
 float reference_fminf(float x, float y) {
-  if (is_nan(x)) return y;
-  if (is_nan(y)) return x;
+  if (is_nan_quietly(x)) return y;
+  if (is_nan_quietly(y)) return x;
   return position(y) < position(x) ? y : x;
 }
 
 float reference_hypotf(float x, float y) {
   float a = std::fabs(x), b = std::fabs(y);
+  // Quiet comparisons with infinity, b first: hypotf(inf, sNaN) raises invalid,
+  // hypotf(sNaN, inf) not.
+  quiet_comparison(b);
+  if (bits_of(b) != 0x7f800000) quiet_comparison(a);
   if (bits_of(a) == 0x7f800000 || bits_of(b) == 0x7f800000) {
     errno = ERANGE;
     return INFINITY;
@@ -144,18 +160,26 @@ float step(float x, bool up) {
     errno = ERANGE;
     return -INFINITY;
   }
-  // The platform's ldexpf reports the spacing 2^(e-24) underflowing to zero: at every
-  // subnormal, and at the normal edge stepping toward zero.
-  if (is_subnormal(x) || (up && x == -flt_min) || (!up && x == flt_min)) errno = ERANGE;
+  // The platform's ldexpf reports the spacing 2^(e-24) underflowing to zero, with the
+  // underflow and inexact flags: at every subnormal, and at the normal edge stepping toward
+  // zero.
+  if (is_subnormal(x) || (up && x == -flt_min) || (!up && x == flt_min)) {
+    errno = ERANGE;
+    std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
+  }
   return at_position(position(x) + (up ? 1 : -1));
 }
 
 float reference_nextafterf(float x, float y) {
-  if (is_nan(x)) {
+  if (is_nan(x)) {  // the stepping routine's test val < 0 fails first
+    ordered_comparison(x);
     errno = EDOM;
-    return float_from(0x7fc00000);
+    return float_of(0x7fc00000);
   }
-  if (is_nan(y)) return float_from(bits_of(y) | 0x00400000);
+  if (is_nan(y)) {  // y itself, quieted: a signalling one raises invalid as it is
+    quiet_comparison(y);
+    return float_of(bits_of(y) | 0x00400000);
+  }
   if (position(x) == position(y)) return x;
   return step(x, position(y) > position(x));
 }
@@ -168,13 +192,14 @@ float narrowed_nan(long double y) {
   std::memcpy(&significand, &y, sizeof significand);
   std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&y) + 8, sizeof sign_exponent);
   const std::uint32_t payload = static_cast<std::uint32_t>(significand >> 40) & 0x3fffff;
-  return float_from((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
+  return float_of((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
 }
 
 float reference_nexttowardf(float x, long double y) {
-  if (is_nan(x)) {
+  if (is_nan(x)) {  // the stepping routine's test val < 0 fails first
+    ordered_comparison(x);
     errno = EDOM;
-    return float_from(0x7fc00000);
+    return float_of(0x7fc00000);
   }
   if (y != y) return narrowed_nan(y);
   const long double wide = x;

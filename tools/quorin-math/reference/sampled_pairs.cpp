@@ -5,16 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "harness/float_bits.hpp"
 #include "models.hpp"
 
 namespace quorin_reference {
 namespace {
 
-float float_from(std::uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
+using quorin_harness::float_of;
 
 std::vector<float> special_floats() {
   std::vector<std::uint32_t> magnitudes = {
@@ -35,8 +32,8 @@ std::vector<float> special_floats() {
   }
   std::vector<float> all;
   for (std::uint32_t m : magnitudes) {
-    all.push_back(float_from(m));
-    all.push_back(float_from(m | 0x80000000u));
+    all.push_back(float_of(m));
+    all.push_back(float_of(m | 0x80000000u));
   }
   return all;
 }
@@ -75,8 +72,10 @@ std::uint64_t mix(std::uint64_t z) {
 
 }  // namespace
 
-pair_sample::pair_sample(bool long_double_direction)
-    : floats_(special_floats()), long_double_direction_(long_double_direction) {
+pair_sample::pair_sample(bool long_double_direction, std::uint64_t random_pairs)
+    : floats_(special_floats()),
+      long_double_direction_(long_double_direction),
+      random_pairs_(random_pairs) {
   for (float f : floats_) directions_.push_back({0, f, f});
   if (long_double_direction)
     for (long double w : between_floats(floats_)) directions_.push_back({0, 0.0f, w});
@@ -94,8 +93,8 @@ quorin_interface::arguments pair_sample::operator[](std::uint64_t i) const {
   }
   const std::uint64_t r = mix(i);
   quorin_interface::arguments a;
-  a.x = float_from(static_cast<std::uint32_t>(r));
-  a.y = float_from(static_cast<std::uint32_t>(r >> 32));
+  a.x = float_of(static_cast<std::uint32_t>(r));
+  a.y = float_of(static_cast<std::uint32_t>(r >> 32));
   a.wide_y = a.y;
   // Half the random directions of nexttowardf lie just beside x.
   if (long_double_direction_ && (r & 0x100000000ull))

@@ -15,7 +15,9 @@ __attribute__((target("sse4.1"))) float truncf_sse41(float x) noexcept {
 }
 
 // Chosen once, when the library is relocated, from the C library's view of the processor.
-extern "C" decltype(&truncf_generic) resolve_truncf() noexcept {
+// That is before any sanitizer's runtime is ready, so its loads must not be instrumented.
+extern "C" __attribute__((no_sanitize("address", "thread", "undefined")))
+decltype(&truncf_generic) resolve_truncf() noexcept {
   return CPU_FEATURE_ACTIVE(SSE4_1) ? truncf_sse41 : truncf_generic;
 }
 

@@ -1,7 +1,8 @@
 /* Single-precision C99 special, rounding, magnitude, stepping and classification
  * functions. Errors are reported through errno only (EDOM or ERANGE) with a defined
  * return value; nothing is thrown and nothing is allocated. Usable from C99 and from C++11
- * and later. */
+ * and later. The comment above each C declaration is made from docs/functions.toml
+ * (scripts/reference-pages.py header), as the manual pages are. */
 #ifndef QUORIN_MATH_C99F_H
 #define QUORIN_MATH_C99F_H
 
@@ -19,63 +20,99 @@ extern "C" {
 #endif
 
 /* --- log1p and expm1 --- */
-/* ln(1 + x). EDOM and NaN for x < -1; ERANGE and -inf at x = -1. */
+/* ln(1 + x) (man quorin_log1pf):
+ *   x < -1, -inf included: a quiet NaN (bits 0x7fc00000), EDOM
+ *   x = -1: -inf, ERANGE */
 QUORIN_MATH_API float quorin_log1pf(float x) QUORIN_MATH_NOTHROW;
-/* e^x - 1. ERANGE and +inf from x = 88.72283935546875 up; ERANGE for subnormal x. */
+/* e^x - 1 (man quorin_expm1f):
+ *   x >= 0x1.62e43p+6 (88.72284), +inf included: +inf, ERANGE
+ *   a subnormal x: x itself, ERANGE */
 QUORIN_MATH_API float quorin_expm1f(float x) QUORIN_MATH_NOTHROW;
 
 /* --- error function --- */
-/* erf(x). ERANGE for 0 < |x| <= 0x1.c5bf88p-127; erf(-0) is +0; a NaN comes back quiet. */
+/* the error function erf(x) (man quorin_erff):
+ *   0 < |x| <= 0x1.c5bf88p-127 (1.0417547e-38): 2x/sqrt(pi), a subnormal float, or +-FLT_MIN at
+ *     the end of the range, ERANGE */
 QUORIN_MATH_API float quorin_erff(float x) QUORIN_MATH_NOTHROW;
-/* 1 - erf(x). ERANGE where the result is below FLT_MIN (x from 0x1.2639cp+3 up to
- * 0x1.b3c97cp+4) and where the C library's exp underflows (27.297129 <= |x| < 28). */
+/* the complementary error function 1 - erf(x) (man quorin_erfcf):
+ *   0x1.2639cp+3 (9.19455) <= x <= 0x1.b3c97cp+4 (27.23669): a subnormal float up to
+ *     0x1.41bbf6p+3 (10.054194), +0 from 0x1.41bbf8p+3 (10.054195), ERANGE
+ *   0x1.b4c10ap+4 (27.297129) <= x < 28: +0, ERANGE, stored by the C library's exp, which
+ *     underflows
+ *   -28 < x <= -0x1.b4c10ap+4 (-27.297129): 2, ERANGE, stored by the C library's exp, which
+ *     underflows */
 QUORIN_MATH_API float quorin_erfcf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- gamma --- */
-/* Gamma(x). EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +-inf for
- * 0 < |x| <= 0x1p-128 and x >= 0x1.18522p+5; ERANGE and +0 or a subnormal where |Gamma(x)|
- * falls below the float range. Leaves the floating-point exception flags as found. */
+/* Gamma(x), leaving the floating-point exception flags as found (man quorin_tgammaf):
+ *   x = +-0, a negative integer or -inf (every x <= -0x1p+23 (-8388608) is an integer): a quiet
+ *     NaN (bits 0x7fc00000), EDOM
+ *   0 < x <= 0x1p-128 (2.938736e-39): +inf, ERANGE
+ *   -0x1p-128 (-2.938736e-39) <= x < 0: -inf, ERANGE
+ *   x >= 0x1.18522p+5 (35.0401), +inf included: +inf, ERANGE
+ *   a negative non-integer x where |Gamma(x)| is below FLT_MIN: the first is -0x1.115608p+5
+ *     (-34.167007), and every non-integer below -0x1.480018p+5 (-41.000046) is one: the
+ *     subnormal value, or +0 (also where Gamma(x) is negative), ERANGE */
 QUORIN_MATH_API float quorin_tgammaf(float x) QUORIN_MATH_NOTHROW;
-/* ln |Gamma(x)|. EDOM and NaN at 0, -0, the negative integers and -inf; ERANGE and +inf
- * from x = 0x1.895f1cp+121 up. Does not set signgam. Leaves the floating-point exception
- * flags as found. */
+/* ln |Gamma(x)|, without setting signgam and leaving the floating-point exception flags as found
+ * (man quorin_lgammaf):
+ *   x = +-0, a negative integer or -inf (every x <= -0x1p+23 (-8388608) is an integer): a quiet
+ *     NaN (bits 0x7fc00000), EDOM
+ *   x >= 0x1.895f1cp+121 (4.0850034e36), +inf included: +inf, ERANGE */
 QUORIN_MATH_API float quorin_lgammaf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- inverse hyperbolic and cube root --- */
-/* Inverse hyperbolic cosine. EDOM and NaN for x < 1; ERANGE and +inf at x = +inf. */
+/* the inverse hyperbolic cosine (man quorin_acoshf):
+ *   x < 1, -inf included: a quiet NaN (bits 0x7fc00000), EDOM
+ *   x = +inf: +inf, ERANGE */
 QUORIN_MATH_API float quorin_acoshf(float x) QUORIN_MATH_NOTHROW;
-/* Inverse hyperbolic sine. ERANGE for x = +-inf and for subnormal x. */
+/* the inverse hyperbolic sine (man quorin_asinhf):
+ *   x = +-inf: +-inf, ERANGE
+ *   a subnormal x: x itself, ERANGE */
 QUORIN_MATH_API float quorin_asinhf(float x) QUORIN_MATH_NOTHROW;
-/* Inverse hyperbolic tangent. EDOM and NaN for |x| > 1; ERANGE and +-inf at x = +-1;
- * ERANGE for subnormal x. */
+/* the inverse hyperbolic tangent (man quorin_atanhf):
+ *   |x| > 1, +-inf included: a quiet NaN (bits 0x7fc00000), EDOM
+ *   x = +-1: +-inf, ERANGE
+ *   a subnormal x: x itself, ERANGE */
 QUORIN_MATH_API float quorin_atanhf(float x) QUORIN_MATH_NOTHROW;
-/* Real cube root; both zeros give +0. EDOM and NaN for an infinite or NaN x. */
+/* the real cube root (man quorin_cbrtf):
+ *   x = +-inf or a NaN: a quiet NaN (bits 0x7fc00000, whatever NaN came in), EDOM */
 QUORIN_MATH_API float quorin_cbrtf(float x) QUORIN_MATH_NOTHROW;
 
 /* --- rounding, sign and magnitude, stepping --- */
-/* Nearest integral value, halves away from zero; -0.5 < x < 0.5 gives +0.
-   ERANGE and FLT_MAX for +inf, -FLT_MAX for -inf and NaN. */
+/* the nearest integral value, halves away from zero (man quorin_roundf):
+ *   x = +inf: FLT_MAX, ERANGE
+ *   x = -inf or a NaN: -FLT_MAX, ERANGE */
 QUORIN_MATH_API float quorin_roundf(float x) QUORIN_MATH_NOTHROW;
-/* Toward zero, keeping the sign of a zero result. ERANGE and +-FLT_MAX as roundf. */
+/* the integral value toward zero (man quorin_truncf):
+ *   x = +inf: FLT_MAX, ERANGE
+ *   x = -inf or a NaN: -FLT_MAX, ERANGE */
 QUORIN_MATH_API float quorin_truncf(float x) QUORIN_MATH_NOTHROW;
-/* Nearest long, halves away from zero. ERANGE and LONG_MAX (x > 0) or LONG_MIN
-   (otherwise, NaN included) when x is not finite or the result does not fit. */
+/* the nearest long, halves away from zero (man quorin_lroundf):
+ *   x >= 0x1p+63 (9.223372e18), +inf included: LONG_MAX, ERANGE
+ *   x < -0x1p+63 (-9.223372e18), -inf or a NaN: LONG_MIN, ERANGE */
 QUORIN_MATH_API long quorin_lroundf(float x) QUORIN_MATH_NOTHROW;
-/* Nearest long long, halves away from zero. ERANGE and the extreme as lroundf. */
+/* the nearest long long, halves away from zero (man quorin_llroundf):
+ *   x >= 0x1p+63 (9.223372e18), +inf included: LLONG_MAX, ERANGE
+ *   x < -0x1p+63 (-9.223372e18), -inf or a NaN: LLONG_MIN, ERANGE */
 QUORIN_MATH_API long long quorin_llroundf(float x) QUORIN_MATH_NOTHROW;
-/* x with the sign bit of y, bit for bit. Never sets errno. */
+/* x with the sign bit of y, bit for bit. Never stores errno (man quorin_copysignf). */
 QUORIN_MATH_API float quorin_copysignf(float x, float y) QUORIN_MATH_NOTHROW;
-/* The larger argument, bit for bit; a single NaN is ignored. Never sets errno. */
+/* the larger argument. Never stores errno (man quorin_fmaxf). */
 QUORIN_MATH_API float quorin_fmaxf(float x, float y) QUORIN_MATH_NOTHROW;
-/* The smaller argument, bit for bit; a single NaN is ignored. Never sets errno. */
+/* the smaller argument. Never stores errno (man quorin_fminf). */
 QUORIN_MATH_API float quorin_fminf(float x, float y) QUORIN_MATH_NOTHROW;
-/* sqrt(x^2 + y^2) in float, up to 2.03 ulp off. ERANGE and +inf when either argument is
- * infinite (even beside a NaN); a result beyond FLT_MAX is +inf or FLT_MAX without errno. */
+/* sqrt(x^2 + y^2), in float (man quorin_hypotf):
+ *   either argument +-inf, even beside a NaN: +inf, ERANGE */
 QUORIN_MATH_API float quorin_hypotf(float x, float y) QUORIN_MATH_NOTHROW;
-/* The float next to x toward y. EDOM and NaN for NaN x; ERANGE and +-inf stepping out from
-   +-FLT_MAX; ERANGE from the platform's ldexpf when the spacing underflows; NaN y gives y. */
+/* the float next to x in the direction of y (man quorin_nextafterf):
+ *   x a NaN, whatever y: a quiet NaN (bits 0x7fc00000), EDOM
+ *   x = +-FLT_MAX, y beyond it: +-inf, ERANGE
+ *   x subnormal, and FLT_MIN stepping down or -FLT_MIN stepping up: the neighbour, subnormal or
+ *     +0, ERANGE, stored by the C library's ldexpf, whose spacing underflows */
 QUORIN_MATH_API float quorin_nextafterf(float x, float y) QUORIN_MATH_NOTHROW;
-/* As nextafterf, with the direction y compared in long double. */
+/* as quorin_nextafterf, the direction y a long double (man quorin_nexttowardf):
+ *   every other case: as quorin_nextafterf */
 QUORIN_MATH_API float quorin_nexttowardf(float x, long double y) QUORIN_MATH_NOTHROW;
 
 #if defined(__cplusplus)
@@ -85,7 +122,8 @@ QUORIN_MATH_API float quorin_nexttowardf(float x, long double y) QUORIN_MATH_NOT
 namespace quorin {
 namespace math {
 namespace tr1 {
-/* Classification by float comparisons; none sets errno. Only the float forms exist. */
+/* Classification on the bit pattern: none sets errno or raises a floating-point exception,
+ * signalling NaNs included. Only the float forms exist. */
 template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
 template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
 template <class T> QUORIN_MATH_API bool isnormal(T x) noexcept;
@@ -95,13 +133,13 @@ template <class T> QUORIN_MATH_API bool signbit(T x) noexcept;
 
 /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL (0 to 4). */
 template <> QUORIN_MATH_API int fpclassify<float>(float x) noexcept;
-/* x != x. */
+/* x is a NaN, quiet or signalling. */
 template <> QUORIN_MATH_API bool isnan<float>(float x) noexcept;
-/* FLT_MIN <= |x| <= FLT_MAX. */
+/* FLT_MIN <= |x| <= FLT_MAX; false for a NaN. */
 template <> QUORIN_MATH_API bool isnormal<float>(float x) noexcept;
-/* |x| > FLT_MAX. */
+/* x is +inf or -inf. */
 template <> QUORIN_MATH_API bool isinf<float>(float x) noexcept;
-/* |x| <= FLT_MAX. */
+/* |x| <= FLT_MAX; false for a NaN. */
 template <> QUORIN_MATH_API bool isfinite<float>(float x) noexcept;
 /* The sign bit, for every value: zeros, infinities and NaNs included. */
 template <> QUORIN_MATH_API bool signbit<float>(float x) noexcept;

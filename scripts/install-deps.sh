@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, where missing.
-# --approximations adds Sollya, which only tools/approximations/generate.sh needs: the
-# generated tables are committed, so the build itself never runs it.
+# --approximations adds Sollya, which only tools/approximations/generate.sh needs, and gmpy2
+# for tools/approximation-error/check.py: the generated tables and the measured figures are
+# committed, so the build itself never runs either.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
   groff-base lintian
 )
 if [ "${1:-}" = "--approximations" ]; then
-  packages+=(sollya)
+  packages+=(sollya python3-gmpy2)
 fi
 
 missing=()

@@ -4,6 +4,8 @@
     reference-pages.py man OUTDIR              section 3 pages, their link pages, compressed copies
     reference-pages.py tool-page TOOL OUTDIR   quorin-math(1) from the tool's own help texts
     reference-pages.py readme [--check]        rewrite (or check) the README's function table
+    reference-pages.py header [--check]        rewrite (or check) the public header's comment
+                                               above each C declaration
     reference-pages.py calls TOOL              run every example call of the data file
 
 Every boundary in the data is a hex float beside the shortest decimal of the same float;
@@ -24,6 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "docs", "functions.toml")
 ACCURACY = os.path.join(ROOT, "docs", "ACCURACY.md")
 README = os.path.join(ROOT, "README.md")
+HEADER = os.path.join(ROOT, "include", "quorin_math_c99f.h")
 PROJECT = "quorin math"
 BEGIN, END = "<!-- BEGIN functions.toml -->", "<!-- END functions.toml -->"
 
@@ -145,7 +148,9 @@ def paragraph(text):
 
 
 def errno_of(case):
-    return case["errno"].split(",")[0].strip()
+    """EDOM, ERANGE, none, or (for a function described by another's cases) that text."""
+    first = case["errno"].split(",")[0].strip()
+    return first if first in ("EDOM", "ERANGE", "none") else case["errno"]
 
 
 def family_page(family, measured, date):
@@ -188,10 +193,14 @@ def family_page(family, measured, date):
             if errno_of(c) != "none":
                 errors.setdefault(errno_of(c), []).append("%s: %s" % (f["name"], c["when"]))
     if errors:
-        for name in sorted(errors):
+        for name in sorted(n for n in errors if n in ("EDOM", "ERANGE")):
             lines.append(".TP")
             lines.append(".B " + name)
             lines.append(".br\n".join(roff_text(e) + "\n" for e in errors[name]).rstrip())
+        for f in family["function"]:
+            for c in f["cases"]:
+                if errno_of(c) not in ("EDOM", "ERANGE", "none"):
+                    lines.append(paragraph("`%s` stores errno %s." % (f["name"], c["errno"])).rstrip())
     else:
         lines.append(paragraph("None: these functions never store errno.").rstrip())
     lines.append(paragraph(
@@ -332,6 +341,75 @@ def readme(check):
         f.write(new)
 
 
+# --- the public header ---
+
+ASCII_CHARS = {
+    "−": "-", "≤": "<=", "≥": ">=", "±": "+-", "∞": "inf", "Γ": "Gamma", "π": "pi",
+    "√": "sqrt", "²": "^2", "×": "x", "≈": "~", "·": "*", "→": "->", "γ": "gamma", "’": "'",
+}
+
+
+def ascii_text(text):
+    text = re.sub(r"`([^`]*)`", r"\1", text)
+    text = re.sub(r"\*([^*]+)\*", r"\1", text)
+    text = " ".join(text.split()).replace("√π", "sqrt(pi)")
+    out = "".join(ASCII_CHARS.get(ch, ch) for ch in text)
+    if any(ord(ch) > 127 for ch in out):
+        sys.exit("functions.toml: no ASCII form for a character of %r" % text)
+    return out
+
+
+def header_comment(f):
+    """What a C declaration's comment says: what it computes, and each case that stores
+    errno on a line of its own."""
+    def wrapped(text, first, rest):
+        lines, line = [], first
+        for word in text.split():
+            if len(line) > len(first) and len(line) + 1 + len(word) > 97:
+                lines.append(line)
+                line = rest
+            line += " " + word
+        return lines + [line]
+
+    errors = []
+    for c in f["cases"]:
+        if errno_of(c) == "none":
+            continue
+        value, errno = ascii_text(c["value"]), ascii_text(c["errno"])
+        errors.append("%s: %s" % (ascii_text(c["when"]), value if value == errno else
+                                  value + ", " + errno))
+    if not errors:
+        return "\n".join(wrapped("%s. Never stores errno (man %s). */" %
+                                 (ascii_text(f["computes"]), f["name"]), "/*", " *"))
+    lines = wrapped("%s (man %s):" % (ascii_text(f["computes"]), f["name"]), "/*", " *")
+    for e in errors:
+        lines += wrapped(e, " *  ", " *    ")
+    lines[-1] += " */"
+    return "\n".join(lines)
+
+
+def header(check):
+    with open(HEADER) as f:
+        text = f.read()
+    new = text
+    for fam in load()["family"]:
+        if fam.get("cxx"):
+            continue
+        for f in fam["function"]:
+            declaration = re.compile(r"(?:/\*(?! ---)(?:[^*]|\*(?!/))*\*/\n)?"
+                                     r"(QUORIN_MATH_API [\w ]+ %s\()" % re.escape(f["name"]))
+            if not declaration.search(new):
+                sys.exit("%s declares no %s" % (HEADER, f["name"]))
+            new = declaration.sub(lambda m: header_comment(f) + "\n" + m.group(1), new, count=1)
+    if check:
+        if new != text:
+            sys.exit("include/quorin_math_c99f.h's comments differ from docs/functions.toml: "
+                     "run scripts/reference-pages.py header")
+        return
+    with open(HEADER, "w") as f:
+        f.write(new)
+
+
 # --- the example calls ---
 
 def calls(tool):
@@ -372,6 +450,8 @@ def main():
     p.add_argument("outdir")
     p = sub.add_parser("readme")
     p.add_argument("--check", action="store_true")
+    p = sub.add_parser("header")
+    p.add_argument("--check", action="store_true")
     p = sub.add_parser("calls")
     p.add_argument("tool")
     args = parser.parse_args()
@@ -381,6 +461,8 @@ def main():
         tool_page(args.tool, args.outdir)
     elif args.command == "readme":
         readme(args.check)
+    elif args.command == "header":
+        header(args.check)
     else:
         sys.exit(calls(args.tool))
 

@@ -7,6 +7,6 @@
 extern "C" float quorin_cbrtf(float x) noexcept {
   using namespace quorin::math;
   using value_type = evaluation_type<float, errno_policy>;
-  const value_type z = x;
+  const value_type z = detail::widen_argument(x);
   return static_cast<float>(detail::cbrt_imp(z, errno_policy()));
 }

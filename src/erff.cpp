@@ -6,6 +6,6 @@ extern "C" float quorin_erff(float x) noexcept {
   using namespace quorin::math;
   using value_type = evaluation_type<float, errno_policy>;
   detail::erf_initializer<value_type, forwarding_errno_policy, precision_53>::force_instantiate();
-  const value_type z = x;
+  const value_type z = detail::widen_argument(x);
   return narrow_result<float>(detail::erf_imp(z, false, forwarding_errno_policy(), precision_53()));
 }

@@ -1,6 +1,8 @@
-// The six tr1 classification predicates on every kind of float.
+// The six tr1 classification predicates on every kind of float. They are quiet operations:
+// no errno and no exception flag, NaNs of either kind included.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 
@@ -19,6 +21,7 @@ TEST(Classification, EveryKindOfFloat) {
       {0x7fc00000, FP_NAN, true, false, false, false, false, "quiet NaN"},
       {0xffc00000, FP_NAN, true, false, false, false, true, "NaN with the sign bit"},
       {0x7f800001, FP_NAN, true, false, false, false, false, "signalling NaN"},
+      {0xffbfffff, FP_NAN, true, false, false, false, true, "negative signalling NaN"},
       {0x7f800000, FP_INFINITE, false, false, true, false, false, "+inf"},
       {0xff800000, FP_INFINITE, false, false, true, false, true, "-inf"},
       {0x00000000, FP_ZERO, false, false, false, true, false, "+0"},
@@ -34,6 +37,7 @@ TEST(Classification, EveryKindOfFloat) {
   using namespace quorin::math::tr1;
   for (const auto& c : cases) {
     const float x = from_bits(c.x);
+    std::feclearexcept(FE_ALL_EXCEPT);
     const int e = errno_after([&] {
       EXPECT_EQ(fpclassify(x), c.category) << c.what;
       EXPECT_EQ(isnan(x), c.nan) << c.what;
@@ -43,6 +47,9 @@ TEST(Classification, EveryKindOfFloat) {
       EXPECT_EQ(signbit(x), c.sign) << c.what;
     });
     EXPECT_EQ(e, 0) << c.what;
+    // An ordered comparison with a NaN would raise invalid; a subnormal's class must not
+    // come from arithmetic either.
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << c.what;
   }
 }
 

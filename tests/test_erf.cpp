@@ -17,11 +17,14 @@ namespace {
 const unary_case erf_cases[] = {
     {0x00000000u, 0x00000000u, 0, "+0 gives +0"},
     {0x80000000u, 0x00000000u, 0, "-0 gives +0 too"},
-    {0x00000001u, 0x00000001u, ERANGE, "smallest subnormal: 2x/sqrt(pi) rounds back to it"},
-    {0x80000001u, 0x80000001u, ERANGE, "its negation"},
-    {0x00400000u, 0x0048375du, ERANGE, "a subnormal argument with a subnormal result"},
-    {0x007fffffu, 0x00906eb9u, 0, "largest subnormal: the result is already normal"},
-    {0x00800000u, 0x00906ebbu, 0, "FLT_MIN"},
+    {0x00000001u, 0x00000001u, ERANGE, "smallest subnormal: 2x/sqrt(pi) rounds back to it",
+     underflow_flags},
+    {0x80000001u, 0x80000001u, ERANGE, "its negation", underflow_flags},
+    {0x00400000u, 0x0048375du, ERANGE, "a subnormal argument with a subnormal result",
+     underflow_flags},
+    {0x007fffffu, 0x00906eb9u, 0, "largest subnormal: the result is already normal", 0,
+     FE_UNDERFLOW},
+    {0x00800000u, 0x00906ebbu, 0, "FLT_MIN", 0, FE_UNDERFLOW},
     {0x2edbe6ffu, 0x2ef8221au, 0, "the float nearest 1e-10 lies below it: tiny branch"},
     {0x2edbe700u, 0x2ef8221bu, 0, "the next float up: the rational interval from 1e-10"},
     {0x3e800000u, 0x3e8d7aa7u, 0, "0.25, inside the interval [1e-10, 0.5)"},
@@ -36,8 +39,8 @@ const unary_case erf_cases[] = {
     {0x40b9999au, 0x3f800000u, 0, "the erf limit 5.80000019073486328125"},
     {0xbf000000u, 0xbf053f7bu, 0, "-0.5"},
     {0xc1200000u, 0xbf800000u, 0, "-10"},
-    {0x7f800000u, 0x3f800000u, 0, "+inf gives 1"},
-    {0xff800000u, 0xbf800000u, 0, "-inf gives -1"},
+    {0x7f800000u, 0x3f800000u, 0, "+inf gives 1", 0, FE_INVALID},
+    {0xff800000u, 0xbf800000u, 0, "-inf gives -1", 0, FE_INVALID},
 };
 
 TEST(Erff, SpecialValuesAndIntervals) {
@@ -47,7 +50,8 @@ TEST(Erff, SpecialValuesAndIntervals) {
 const unary_case erfc_cases[] = {
     {0x00000000u, 0x3f800000u, 0, "+0 gives 1"},
     {0x80000000u, 0x3f800000u, 0, "-0 gives 1"},
-    {0x00000001u, 0x3f800000u, 0, "smallest subnormal: 1 - tiny rounds to 1"},
+    {0x00000001u, 0x3f800000u, 0, "smallest subnormal: 1 - tiny rounds to 1", FE_INEXACT,
+     FE_UNDERFLOW},
     {0x3e800000u, 0x3f3942acu, 0, "0.25: 1 - erf"},
     {0x3effffffu, 0x3ef5810bu, 0, "just below 0.5: 1 - erf"},
     {0x3f000000u, 0x3ef5810au, 0, "0.5: computed directly"},
@@ -63,8 +67,8 @@ const unary_case erfc_cases[] = {
     {0xbf000001u, 0x3fc29fbeu, 0, "just below -0.5: 2 - erfc"},
     {0xbfc00000u, 0x3ffba955u, 0, "-1.5: 2 - erfc(1.5)"},
     {0xc1e00000u, 0x40000000u, 0, "-28 gives exactly 2"},
-    {0x7f800000u, 0x00000000u, 0, "+inf gives 0"},
-    {0xff800000u, 0x40000000u, 0, "-inf gives 2"},
+    {0x7f800000u, 0x00000000u, 0, "+inf gives 0", 0, FE_INVALID},
+    {0xff800000u, 0x40000000u, 0, "-inf gives 2", 0, FE_INVALID},
 };
 
 TEST(Erfcf, SpecialValuesAndIntervals) {
@@ -74,19 +78,20 @@ TEST(Erfcf, SpecialValuesAndIntervals) {
 // Below FLT_MIN the narrowing reports ERANGE; where the double result is already 0 it
 // reports nothing, and above 27.2971287 the ERANGE comes from the platform's exp instead.
 const unary_case erfc_tail_cases[] = {
-    {0x41131cdfu, 0x00800083u, 0, "last float whose erfc is normal"},
-    {0x41131ce0u, 0x007fffefu, ERANGE, "9.19454956: first subnormal result"},
-    {0x41200000u, 0x00000001u, ERANGE, "10: the smallest subnormal"},
+    {0x41131cdfu, 0x00800083u, 0, "last float whose erfc is normal", 0, FE_UNDERFLOW},
+    {0x41131ce0u, 0x007fffefu, ERANGE, "9.19454956: first subnormal result", underflow_flags},
+    {0x41200000u, 0x00000001u, ERANGE, "10: the smallest subnormal", underflow_flags},
     {0x4120ddfbu, 0x00000001u, ERANGE, "last float whose erfc rounds to a subnormal"},
-    {0x4120ddfcu, 0x00000000u, ERANGE, "10.0541954: rounds to zero, still ERANGE"},
+    {0x4120ddfcu, 0x00000000u, ERANGE, "10.0541954: rounds to zero, still ERANGE", underflow_flags},
     {0x41d9e4beu, 0x00000000u, ERANGE, "just below 27.2366924"},
     {0x41d9e4bfu, 0x00000000u, 0, "27.2366924: exp is subnormal, its quotient exactly 0"},
     {0x41da0000u, 0x00000000u, 0, "27.25: inside that band"},
     {0x41da6084u, 0x00000000u, 0, "last float of the band"},
-    {0x41da6085u, 0x00000000u, ERANGE, "27.2971287: exp itself underflows and stores ERANGE"},
+    {0x41da6085u, 0x00000000u, ERANGE, "27.2971287: exp itself underflows and stores ERANGE",
+     underflow_flags},
     {0x41dfffffu, 0x00000000u, ERANGE, "just below 28: exp is still called"},
-    {0x41e00000u, 0x00000000u, 0, "28: the erfc limit, exp is not called"},
-    {0x7149f2cau, 0x00000000u, 0, "1e30"},
+    {0x41e00000u, 0x00000000u, 0, "28: the erfc limit, exp is not called", 0, FE_ALL_EXCEPT},
+    {0x7149f2cau, 0x00000000u, 0, "1e30", 0, FE_ALL_EXCEPT},
 };
 
 TEST(Erfcf, SubnormalBandAndLimit) {
@@ -118,11 +123,15 @@ TEST(ErfNan, ComesBackAsTheArgumentsNanWithErrnoUntouched) {
       {0xffa00000u, 0xffe00000u, "negative signalling NaN"},
   };
   for (const auto& c : cases) {
+    // A signalling NaN (quiet bit clear) must be quieted by the widening, raising invalid.
+    const bool signalling = (c.input & 0x00400000u) == 0;
     for (float (*f)(float) : {quorin_erff, quorin_erfcf}) {
       errno = EDOM;
-      const float result = f(from_bits(c.input));
+      float result = 0;
+      const int raised = flags_raised_by([&] { result = f(from_bits(c.input)); });
       EXPECT_EQ(errno, EDOM) << c.what;
       EXPECT_EQ(bits(result), c.expected) << c.what;
+      EXPECT_TRUE(flags_as_required(raised, signalling ? FE_INVALID : 0, 0)) << c.what;
     }
   }
 }

@@ -124,6 +124,30 @@ TEST(LogKernel, WithinItsBoundsAndExactAtOne) {
   EXPECT_EQ(one.lo, 0.0);
 }
 
+// The short form: relative error below 2^-51.8 where the reduction is exact (arguments of at
+// most 40 significant bits, such as floats), and the reduction's rounding adds at most 2^-53
+// absolute for any other argument.
+TEST(LogKernelShort, WithinItsBounds) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  std::vector<double> x = log_arguments();
+  x.erase(std::remove(x.begin(), x.end(), 1.0), x.end());
+  double worst_short = 0, worst_any = 0;
+  for (const double v : x) {
+    const double f = static_cast<float>(v);
+    if (f > 0 && std::isfinite(f) && f != 1) {
+      worst_short = std::max(worst_short, mpfr.relative_error(mpfr_log_of, f, log_kernel_short(f)));
+    }
+    const double absolute =
+        mpfr.relative_error(mpfr_log_of, v, log_kernel_short(v)) * std::fabs(std::log(v));
+    worst_any = std::max(worst_any, (absolute - 0x1p-53) / std::fabs(std::log(v)));
+  }
+  EXPECT_LT(worst_short, 0x1.2p-52);
+  EXPECT_LT(worst_any, 0x1.2p-52);
+  std::printf("log_kernel_short: worst relative error 2^%.2f on floats, 2^%.2f beyond 2^-53\n",
+              std::log2(worst_short), std::log2(worst_any));
+  EXPECT_EQ(bits(log_kernel_short(1.0)), bits(0.0));
+}
+
 TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
   std::mt19937_64 engine(4);
   std::vector<double> t;

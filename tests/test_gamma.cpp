@@ -8,6 +8,7 @@
 
 #include "float_bits.hpp"
 #include "quorin/math/gamma.hpp"
+#include "quorin/math/gamma_fast.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
 
@@ -100,8 +101,8 @@ const unary_case tgamma_cases[] = {
     {0x40000000u, 0x3f800000u, 0, "2 from the factorial table"},
     {0x40a00000u, 0x41c00000u, 0, "5 = 24 from the factorial table"},
     {0x420c0000u, 0x7f5e1bc5u, 0, "35 = 34!, the last finite integer"},
-    {0x42100000u, 0x7f800000u, ERANGE, "36: beyond FLT_MAX"},
-    {0x420c2910u, 0x7f800000u, ERANGE, "35.0401001: the first float overflow"},
+    {0x42100000u, 0x7f800000u, ERANGE, "36: beyond FLT_MAX", 0, FE_ALL_EXCEPT},
+    {0x420c2910u, 0x7f800000u, ERANGE, "35.0401001: the first float overflow", 0, FE_ALL_EXCEPT},
     {0x3f000000u, 0x3fe2dfc5u, 0, "0.5 = sqrt(pi), Lanczos below 1"},
     {0x40f66666u, 0x452d1d45u, 0, "7.7, Lanczos in 1/z"},
     {0x3f7fffffu, 0x3f800000u, 0, "just below 1"},
@@ -113,25 +114,25 @@ const unary_case tgamma_cases[] = {
     {0xc19c0000u, 0x22d663c7u, 0, "-19.5 through the recurrence"},
     {0xc1a40000u, 0xa0a7541eu, 0, "-20.5 through the reflection"},
     {0xc1f20000u, 0x8a13e086u, 0, "-30.25 through the reflection"},
-    {0xc21a0000u, 0x80000001u, ERANGE, "-38.5: subnormal -2^-149"},
-    {0xc2260000u, 0x00000000u, ERANGE, "-41.5: underflow to +0"},
-    {0xc3398000u, 0x00000000u, ERANGE, "-185.5: Gamma(185.5) overflows, +0"},
+    {0xc21a0000u, 0x80000001u, ERANGE, "-38.5: subnormal -2^-149", 0, FE_ALL_EXCEPT},
+    {0xc2260000u, 0x00000000u, ERANGE, "-41.5: underflow to +0", 0, FE_ALL_EXCEPT},
+    {0xc3398000u, 0x00000000u, ERANGE, "-185.5: Gamma(185.5) overflows, +0", 0, FE_ALL_EXCEPT},
     {0xcaffffffu, 0x00000000u, ERANGE, "-8388607.5, the last negative non-integer"},
     {0x0da24260u, 0x7149f2cau, 0, "1e-30: 1/x - gamma"},
     {0x8da24260u, 0xf149f2cau, 0, "-1e-30: the recurrence, then the factorial path"},
     {0x32800000u, 0x4c800000u, 0, "2^-26, the first argument of the Lanczos branch"},
     {0x00200001u, 0x7f7ffff8u, 0, "one ulp above 2^-128: still finite"},
-    {0x00200000u, 0x7f800000u, ERANGE, "2^-128: 1/x - gamma beyond FLT_MAX"},
-    {0x00000001u, 0x7f800000u, ERANGE, "2^-149"},
+    {0x00200000u, 0x7f800000u, ERANGE, "2^-128: 1/x - gamma beyond FLT_MAX", 0, FE_ALL_EXCEPT},
+    {0x00000001u, 0x7f800000u, ERANGE, "2^-149", 0, FE_ALL_EXCEPT},
     {0x7149f2cau, 0x7f800000u, ERANGE, "1e30"},
     {0x7f7fffffu, 0x7f800000u, ERANGE, "FLT_MAX"},
-    {0x7f800000u, 0x7f800000u, ERANGE, "+inf overflows"},
-    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole"},
-    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole"},
-    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole"},
-    {0xc1a00000u, default_nan_bits, EDOM, "-20 is a pole, not reflected"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf overflows", 0, FE_ALL_EXCEPT},
+    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole", 0, FE_ALL_EXCEPT},
+    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole", 0, FE_ALL_EXCEPT},
+    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole", 0, FE_ALL_EXCEPT},
+    {0xc1a00000u, default_nan_bits, EDOM, "-20 is a pole, not reflected", 0, FE_ALL_EXCEPT},
     {0xcb000000u, default_nan_bits, EDOM, "-2^23: every float this large is an integer"},
-    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole"},
+    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole", 0, FE_ALL_EXCEPT},
 };
 
 TEST(Tgammaf, EveryBranch) {
@@ -155,9 +156,9 @@ const unary_case lgamma_cases[] = {
     {0x42c80000u, 0x43b3912eu, 0, "100 through the scaled Lanczos sum"},
     {0x7149f2cau, 0x7456d09cu, 0, "1e30 is finite"},
     {0x7c44af8du, 0x7f7ffffeu, 0, "4.0850032e36 still below FLT_MAX"},
-    {0x7c70bdc2u, 0x7f800000u, ERANGE, "5e36 beyond FLT_MAX"},
+    {0x7c70bdc2u, 0x7f800000u, ERANGE, "5e36 beyond FLT_MAX", 0, FE_ALL_EXCEPT},
     {0x7f7fffffu, 0x7f800000u, ERANGE, "FLT_MAX"},
-    {0x7f800000u, 0x7f800000u, ERANGE, "+inf"},
+    {0x7f800000u, 0x7f800000u, ERANGE, "+inf", 0, FE_ALL_EXCEPT},
     {0xbf000000u, 0x3fa1fc4du, 0, "-0.5 through the reflection"},
     {0xbfc00000u, 0x3f5c2c0bu, 0, "-1.5"},
     {0xc1a40000u, 0xc22ad42bu, 0, "-20.5"},
@@ -167,11 +168,11 @@ const unary_case lgamma_cases[] = {
     {0x00000001u, 0x42ce8ed0u, 0, "2^-149"},
     {0x32800000u, 0x41902cb3u, 0, "2^-26 through the rational approximations"},
     {0xb2800000u, 0x41902cb3u, 0, "-2^-26 through the reflection"},
-    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole"},
-    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole"},
-    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole"},
-    {0xc0000000u, default_nan_bits, EDOM, "-2 is a pole"},
-    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole"},
+    {0x00000000u, default_nan_bits, EDOM, "+0 is a pole", 0, FE_ALL_EXCEPT},
+    {0x80000000u, default_nan_bits, EDOM, "-0 is a pole", 0, FE_ALL_EXCEPT},
+    {0xbf800000u, default_nan_bits, EDOM, "-1 is a pole", 0, FE_ALL_EXCEPT},
+    {0xc0000000u, default_nan_bits, EDOM, "-2 is a pole", 0, FE_ALL_EXCEPT},
+    {0xff800000u, default_nan_bits, EDOM, "-inf is a pole", 0, FE_ALL_EXCEPT},
 };
 
 TEST(Lgammaf, EveryBranch) {
@@ -258,6 +259,140 @@ TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {
             << (f == quorin_tgammaf ? "tgammaf" : "lgammaf") << " of 0x" << std::hex << x;
       }
     }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The fast paths against the reference algorithms of gamma.hpp, on the floats next to every
+// edge the fast paths decide on and next to their rounding test's threshold: the same bits and
+// errno, and the caller's flags left as they were (none set, inexact alone, all five).
+struct reference_result {
+  std::uint32_t bits;
+  int error;
+};
+
+// The reference algorithm's float and errno: routine's double through narrow_result.
+template <double (*routine)(double)>
+reference_result reference_of(float x) {
+  reference_result r;
+  r.error = errno_after([&] { r.bits = bits(narrow_result<float>(routine(double{x}))); });
+  return r;
+}
+double gamma_routine(double z) {
+  return detail::gamma_imp(z, forwarding_errno_policy(), lanczos13m53());
+}
+double lgamma_routine(double z) {
+  return detail::lgamma_imp(z, forwarding_errno_policy(), lanczos13m53());
+}
+constexpr auto tgamma_reference = reference_of<gamma_routine>;
+constexpr auto lgamma_reference = reference_of<lgamma_routine>;
+
+void expect_same_as_reference(float (*f)(float), reference_result (*reference)(float),
+                              float x, const char* what) {
+  const reference_result expected = reference(x);
+  for (const int flags : {0, FE_INEXACT, FE_ALL_EXCEPT}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(flags);
+    float result;
+    const int error = errno_after([&] { result = f(x); });
+    const int after = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(bits(result), expected.bits) << what << " at " << std::hexfloat << x;
+    ASSERT_EQ(error, expected.error) << what << " at " << std::hexfloat << x;
+    ASSERT_EQ(after, flags) << what << " at " << std::hexfloat << x;
+  }
+}
+
+// 64 floats on each side of x (x included).
+std::vector<float> around(float x) {
+  std::vector<float> v;
+  for (int k = -64; k <= 64; ++k) v.push_back(from_bits(bits(x) + k));
+  return v;
+}
+
+// Every edge of the fast paths' ranges, of the gamma table's intervals, of lgamma's choice
+// between the table and Stirling's series, and where the results leave the float range, with
+// the poles and zeros between them, on both sides of zero where both signs exist.
+std::vector<float> fast_path_edges() {
+  std::vector<float> edges = {
+      0x1p-26f, 0.875f, 1, 2, 16, 35.0401f, 36, 4.0850032e36f, 0x1p122f,   // positive
+      -0x1p-26f, -1, -2, -3, -15, -16, -37.5f, -38.5f, -40, -0x1p22f, -0x1p23f,  // negative
+      -2.4570247f, -2.7476826f, -3.1435808f, -3.9552942f, -4.0396536f,  // lgamma's zeros
+  };
+  // u + 1/8 crosses a binade or an eighth of one: u = x, 1 + x and 1 - x.
+  for (int e = 0; e <= 5; ++e) {
+    for (int j = 0; j < 8; ++j) {
+      const float u = std::ldexp(1.0f + j / 8.0f, e) - 0.125f;
+      edges.push_back(u);
+      if (u < 1.875f) edges.push_back(u - 1);
+      if (u > 1 && u <= 41) edges.push_back(1 - u);
+    }
+  }
+  std::vector<float> inputs;
+  for (const float x : edges) {
+    for (const float y : around(x)) inputs.push_back(y);
+  }
+  return inputs;
+}
+
+TEST(GammaFastPaths, MatchTheReferenceAtEveryEdge) {
+  for (const float x : fast_path_edges()) {
+    expect_same_as_reference(quorin_tgammaf, tgamma_reference, x, "tgammaf");
+    expect_same_as_reference(quorin_lgammaf, lgamma_reference, x, "lgammaf");
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Inputs whose fast value lies between a quarter and 16 times the rounding test's margin from a
+// midpoint, some answered and some not, found on a stride through each function's range.
+template <class Value>
+std::vector<float> near_the_threshold(std::uint32_t first, std::uint32_t last, Value value,
+                                      const detail::rounding_margin& margin) {
+  std::vector<float> found;
+  const std::int64_t threshold = static_cast<std::int64_t>(margin.threshold_ulps());
+  for (std::uint64_t b = first; b <= last && found.size() < 400; b += 29) {
+    const float x = from_bits(static_cast<std::uint32_t>(b));
+    if (std::floor(x) == x) continue;
+    const double y = value(x);
+    const std::int64_t distance =
+        static_cast<std::int64_t>(bits(y) & ((std::uint64_t{1} << 29) - 1)) -
+        (std::int64_t{1} << 28);
+    if (std::llabs(distance) >= threshold / 4 && std::llabs(distance) <= 16 * threshold) {
+      found.push_back(x);
+    }
+  }
+  return found;
+}
+
+TEST(GammaFastPaths, MatchTheReferenceNextToTheRoundingThreshold) {
+  const auto tgamma_value = [](float x) { return detail::tgamma_fast_value(x); };
+  const auto lgamma_value = [](float x) {
+    double terms;
+    return detail::lgamma_fast_value(x, terms);
+  };
+  const struct {
+    float (*f)(float);
+    reference_result (*reference)(float);
+    std::vector<float> inputs;
+    const char* what;
+  } cases[] = {
+      {quorin_tgammaf, tgamma_reference,
+       near_the_threshold(0x32800000u, 0x42100000u, tgamma_value, detail::tgamma_margin),
+       "tgammaf, x > 0"},
+      {quorin_tgammaf, tgamma_reference,
+       near_the_threshold(0xb2800000u, 0xc21fffffu, tgamma_value, detail::tgamma_margin),
+       "tgammaf, x < 0"},
+      {quorin_lgammaf, lgamma_reference,
+       near_the_threshold(0x32800000u, 0x7c7fffffu, lgamma_value, detail::lgamma_margin),
+       "lgammaf, x > 0"},
+      {quorin_lgammaf, lgamma_reference,
+       near_the_threshold(0xb2800000u, 0xcaffffffu, lgamma_value,
+                          detail::lgamma_negative_margin),
+       "lgammaf, x < 0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GE(c.inputs.size(), 20u) << c.what << ": too few inputs found near the threshold";
+    for (const float x : c.inputs) expect_same_as_reference(c.f, c.reference, x, c.what);
   }
   std::feclearexcept(FE_ALL_EXCEPT);
 }

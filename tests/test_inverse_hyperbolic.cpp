@@ -33,7 +33,7 @@ const unary_case acosh_cases[] = {
     {0x7f7fffffu, 0x42b2d4fcu, 0, "largest float"},
     {0x7f800000u, 0x7f800000u, ERANGE, "+inf: only the narrowing reports"},
     {quiet_nan, quiet_nan, 0, "a NaN passes with errno untouched"},
-    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
+    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet", FE_INVALID},
 };
 
 TEST(Acoshf, RangesDomainAndSpecialValues) {
@@ -61,7 +61,7 @@ const unary_case asinh_cases[] = {
     {0x7f800000u, 0x7f800000u, ERANGE, "+inf"},
     {0xff800000u, 0xff800000u, ERANGE, "-inf"},
     {quiet_nan, quiet_nan, 0, "a NaN passes with errno untouched"},
-    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
+    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet", FE_INVALID},
 };
 
 TEST(Asinhf, RangesAndSpecialValues) {
@@ -101,14 +101,14 @@ const unary_case atanh_cases[] = {
     {0xbf000000u, 0xbf0c9f54u, 0, "-0.5"},
     {0x3f7fffffu, 0x410aa123u, 0, "the float below 1 is finite"},
     {0xbf7fffffu, 0xc10aa123u, 0, "the float above -1 is finite"},
-    {0x3f800000u, 0x7f800000u, ERANGE, "+1 is an overflow, not a domain error"},
-    {0xbf800000u, 0xff800000u, ERANGE, "-1 overflows to -inf"},
+    {0x3f800000u, 0x7f800000u, ERANGE, "+1 is an overflow, not a domain error", 0, FE_ALL_EXCEPT},
+    {0xbf800000u, 0xff800000u, ERANGE, "-1 overflows to -inf", 0, FE_ALL_EXCEPT},
     {0x3f800001u, quiet_nan, EDOM, "the float above 1 is outside the domain"},
     {0xbf800001u, quiet_nan, EDOM, "the float below -1 is outside the domain"},
     {0x7f800000u, quiet_nan, EDOM, "+inf is outside the domain"},
     {0xff800000u, quiet_nan, EDOM, "-inf is outside the domain"},
     {quiet_nan, quiet_nan, 0, "a NaN passes with errno untouched"},
-    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet"},
+    {signalling_nan, quieted_nan, 0, "a signalling NaN comes back quiet", FE_INVALID},
 };
 
 TEST(Atanhf, RangesDomainPolesAndSpecialValues) {

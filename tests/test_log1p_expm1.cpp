@@ -12,7 +12,7 @@
 namespace {
 
 const unary_case log1pf_cases[] = {
-    {0xbf800000u, 0xff800000u, ERANGE, "-1 is an overflow: -inf"},
+    {0xbf800000u, 0xff800000u, ERANGE, "-1 is an overflow: -inf", 0, FE_ALL_EXCEPT},
     {0xbfc00000u, default_nan_bits, EDOM, "-1.5 lies outside the domain"},
     {0xff800000u, default_nan_bits, EDOM, "-inf lies outside the domain"},
     {0xbf7fffffu, 0xc1851592u, 0, "the float just above -1 goes to the platform"},
@@ -50,7 +50,7 @@ const unary_case expm1f_cases[] = {
     {0xbf000000u, 0xbec974d0u, 0, "-0.5, rational"},
     {0xbf000001u, 0xbec974d1u, 0, "just below -0.5, exp(x) - 1"},
     {0x3a83126fu, 0x3a832337u, 0, "1e-3, rational"},
-    {0xc4313000u, 0xbf800000u, 0, "-709 is exactly -1"},
+    {0xc4313000u, 0xbf800000u, 0, "-708.75: exp(x) is a subnormal double, the result -1"},
     {0xc47a0000u, 0xbf800000u, 0, "-1000 is exactly -1"},
     {0xff800000u, 0xbf800000u, 0, "-inf is exactly -1, no errno"},
     {0xc2b00000u, 0xbf800000u, 0, "-88 rounds to -1 through exp"},
@@ -58,8 +58,9 @@ const unary_case expm1f_cases[] = {
     {0x447a0000u, 0x7f800000u, ERANGE, "1000 overflows inside the routine"},
     {0x7f800000u, 0x7f800000u, ERANGE, "+inf overflows"},
     {0x42b17217u, 0x7f7fff84u, 0, "88.72283172607422, the largest finite result"},
-    {0x42b17218u, 0x7f800000u, ERANGE, "the next float: only the narrowing overflows"},
-    {0x42c80000u, 0x7f800000u, ERANGE, "100: finite double, beyond float"},
+    {0x42b17218u, 0x7f800000u, ERANGE, "the next float: only the narrowing overflows",
+     overflow_flags},
+    {0x42c80000u, 0x7f800000u, ERANGE, "100: finite double, beyond float", overflow_flags},
     {0x7fc00000u, 0x7fc00000u, 0, "NaN passes with errno untouched"},
     {0xffc00123u, 0xffc00123u, 0, "a negative NaN keeps sign and payload"},
 };

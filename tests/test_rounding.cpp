@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "float_bits.hpp"
+#include "fp_flags.hpp"
 #include "quorin/math/rounding.hpp"
 #include "quorin_math_c99f.h"
 
@@ -18,22 +19,38 @@ struct float_case {
   std::uint32_t expected;
   int expected_errno;
   const char* what;
+  int must_raise = 0;  // flags the call must raise from a clear state
+  int must_not_raise = 0;
 };
+
+void expect_float_cases(const char* name, float (*f)(float), const float_case* begin,
+                        const float_case* end) {
+  for (const float_case* c = begin; c != end; ++c) {
+    float result = 0;
+    int e = 0;
+    const int raised =
+        flags_raised_by([&] { e = errno_after([&] { result = f(from_bits(c->x)); }); });
+    EXPECT_EQ(bits(result), c->expected) << name << ": " << c->what;
+    EXPECT_EQ(e, c->expected_errno) << name << ": " << c->what;
+    EXPECT_TRUE(flags_as_required(raised, c->must_raise, c->must_not_raise))
+        << name << ": " << c->what;
+  }
+}
 
 TEST(Roundf, HalvesAwayFromZeroAndSmallValuesToPositiveZero) {
   const float_case cases[] = {
-      {0x3f000000, 0x3f800000, 0, "0.5 -> 1"},
+      {0x3f000000, 0x3f800000, 0, "0.5 -> 1", 0, FE_INEXACT},
       {0xbf000000, 0xbf800000, 0, "-0.5 -> -1"},
       {0x3fc00000, 0x40000000, 0, "1.5 -> 2"},
       {0x40200000, 0x40400000, 0, "2.5 -> 3, not to even"},
       {0xc0200000, 0xc0400000, 0, "-2.5 -> -3"},
       {0x3f400000, 0x3f800000, 0, "0.75 -> 1: ceilf kept"},
-      {0x3fa00000, 0x3f800000, 0, "1.25 -> 1: ceilf corrected down"},
+      {0x3fa00000, 0x3f800000, 0, "1.25 -> 1: ceilf corrected down", 0, FE_INEXACT},
       {0xbfa00000, 0xbf800000, 0, "-1.25 -> -1: floorf corrected up"},
       {0x3effffff, 0x00000000, 0, "the float below 0.5 -> +0"},
       {0xbe99999a, 0x00000000, 0, "-0.3 -> +0, not -0"},
       {0x80000000, 0x00000000, 0, "-0 -> +0"},
-      {0x80000001, 0x00000000, 0, "negative subnormal -> +0"},
+      {0x80000001, 0x00000000, 0, "negative subnormal -> +0", 0, FE_ALL_EXCEPT},
       {0x4b000001, 0x4b000001, 0, "8388609: already integral"},
       {0x4b7fffff, 0x4b7fffff, 0, "16777215: every float from 2^23 up is integral"},
       {0x4affffff, 0x4b000000, 0, "8388607.5, the largest float with a half -> 8388608"},
@@ -43,18 +60,13 @@ TEST(Roundf, HalvesAwayFromZeroAndSmallValuesToPositiveZero) {
       {0x7fc00000, 0xff7fffff, ERANGE, "NaN: -FLT_MAX, and ERANGE, not EDOM"},
       {0xffc00001, 0xff7fffff, ERANGE, "negative NaN: the same"},
   };
-  for (const float_case& c : cases) {
-    float result = 0;
-    const int e = errno_after([&] { result = quorin_roundf(from_bits(c.x)); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
-    EXPECT_EQ(e, c.expected_errno) << c.what;
-  }
+  expect_float_cases("roundf", quorin_roundf, std::begin(cases), std::end(cases));
 }
 
 const float_case trunc_cases[] = {
-    {0x4039999a, 0x40000000, 0, "2.9 -> 2"},
+    {0x4039999a, 0x40000000, 0, "2.9 -> 2", 0, FE_INEXACT},
     {0xc039999a, 0xc0000000, 0, "-2.9 -> -2"},
-    {0xbf333333, 0x80000000, 0, "-0.7 -> -0"},
+    {0xbf333333, 0x80000000, 0, "-0.7 -> -0", 0, FE_INEXACT},
     {0x00000000, 0x00000000, 0, "+0 -> +0"},
     {0x80000000, 0x80000000, 0, "-0 -> -0"},
     {0x3f7fffff, 0x00000000, 0, "just below 1 -> +0"},
@@ -69,12 +81,7 @@ const float_case trunc_cases[] = {
 };
 
 TEST(Truncf, TowardZeroKeepingTheSignOfZero) {
-  for (const float_case& c : trunc_cases) {
-    float result = 0;
-    const int e = errno_after([&] { result = quorin_truncf(from_bits(c.x)); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
-    EXPECT_EQ(e, c.expected_errno) << c.what;
-  }
+  expect_float_cases("truncf", quorin_truncf, std::begin(trunc_cases), std::end(trunc_cases));
 }
 
 // The library picks one of two truncations when it loads: roundss where the processor has
@@ -96,10 +103,10 @@ TEST(Truncf, BothCodePathsAgreeInEveryMode) {
       for (bool use_sse41 : {false, true}) {
         if (use_sse41 && !has_sse41) continue;
         float result = 0;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        int e = 0;
         _mm_setcsr((saved & ~0xe07fu) | mode);
-        const int e = errno_after([&] { result = use_sse41 ? sse41(x) : generic(x); });
-        const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+        const int flags = flags_raised_by(
+            [&] { e = errno_after([&] { result = use_sse41 ? sse41(x) : generic(x); }); });
         _mm_setcsr(saved);
         const char* path = use_sse41 ? "roundss" : "bits";
         EXPECT_EQ(bits(result), c.expected) << path << ", mode " << mode << ": " << c.what;
@@ -120,8 +127,10 @@ TEST(Lroundf, NearestIntegerWithRangeErrors) {
     long long expected;
     int expected_errno;
     const char* what;
+    int must_raise = 0;  // for both functions, from a clear state
+    int must_not_raise = 0;
   } cases[] = {
-      {0x40200000, 3, 0, "2.5 -> 3"},
+      {0x40200000, 3, 0, "2.5 -> 3", 0, FE_INEXACT},
       {0xc0200000, -3, 0, "-2.5 -> -3"},
       {0xbeffffff, 0, 0, "the float above -0.5 -> 0"},
       {0xbf000000, -1, 0, "-0.5 -> -1"},
@@ -139,12 +148,18 @@ TEST(Lroundf, NearestIntegerWithRangeErrors) {
   for (const auto& c : cases) {
     long l = 0;
     long long ll = 0;
-    const int e = errno_after([&] { l = quorin_lroundf(from_bits(c.x)); });
-    const int ee = errno_after([&] { ll = quorin_llroundf(from_bits(c.x)); });
+    int e = 0, ee = 0;
+    const int raised =
+        flags_raised_by([&] { e = errno_after([&] { l = quorin_lroundf(from_bits(c.x)); }); });
+    const int raised_ll =
+        flags_raised_by([&] { ee = errno_after([&] { ll = quorin_llroundf(from_bits(c.x)); }); });
     EXPECT_EQ(l, c.expected) << "lroundf: " << c.what;
     EXPECT_EQ(e, c.expected_errno) << "lroundf: " << c.what;
+    EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << "lroundf: " << c.what;
     EXPECT_EQ(ll, c.expected) << "llroundf: " << c.what;
     EXPECT_EQ(ee, c.expected_errno) << "llroundf: " << c.what;
+    EXPECT_TRUE(flags_as_required(raised_ll, c.must_raise, c.must_not_raise))
+        << "llroundf: " << c.what;
   }
 }
 

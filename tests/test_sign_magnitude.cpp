@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "float_bits.hpp"
+#include "fp_flags.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
@@ -13,15 +14,21 @@ struct pair_case {
   std::uint32_t x, y;
   std::uint32_t expected;
   const char* what;
+  int must_raise = 0;  // flags the call must raise from a clear state
+  int must_not_raise = 0;
 };
 
 void expect_pairs(float (*f)(float, float), const char* name, const pair_case* begin,
                   const pair_case* end) {
   for (const pair_case* c = begin; c != end; ++c) {
     float result = 0;
-    const int e = errno_after([&] { result = f(from_bits(c->x), from_bits(c->y)); });
+    int e = 0;
+    const int raised = flags_raised_by(
+        [&] { e = errno_after([&] { result = f(from_bits(c->x), from_bits(c->y)); }); });
     EXPECT_EQ(bits(result), c->expected) << name << ": " << c->what;
     EXPECT_EQ(e, 0) << name << ": " << c->what;
+    EXPECT_TRUE(flags_as_required(raised, c->must_raise, c->must_not_raise))
+        << name << ": " << c->what;
   }
 }
 
@@ -30,8 +37,8 @@ TEST(Copysignf, MovesTheSignBitOnly) {
       {0x40400000, 0x80000000, 0xc0400000, "(3, -0) -> -3"},
       {0xc0400000, 0x7fc00000, 0x40400000, "(-3, +NaN) -> 3"},
       {0x80000000, 0x3f800000, 0x00000000, "(-0, 1) -> +0"},
-      {0x7fc00123, 0xbf800000, 0xffc00123, "(NaN, -1): the same NaN, sign set"},
-      {0x7f800001, 0xbf800000, 0xff800001, "a signalling NaN stays signalling"},
+      {0x7fc00123, 0xbf800000, 0xffc00123, "(NaN, -1): the same NaN, sign set", 0, FE_ALL_EXCEPT},
+      {0x7f800001, 0xbf800000, 0xff800001, "a signalling NaN stays signalling", 0, FE_ALL_EXCEPT},
       {0x7f800000, 0xc0000000, 0xff800000, "(+inf, -2) -> -inf"},
       {0x80000001, 0x3f800000, 0x00000001, "a subnormal, bit for bit"},
   };
@@ -40,8 +47,8 @@ TEST(Copysignf, MovesTheSignBitOnly) {
 
 TEST(Fmaxf, LargerArgumentIgnoringOneNan) {
   const pair_case cases[] = {
-      {0x7fc00000, 0x40000000, 0x40000000, "(NaN, 2) -> 2"},
-      {0x40000000, 0x7fc00000, 0x40000000, "(2, NaN) -> 2"},
+      {0x7fc00000, 0x40000000, 0x40000000, "(NaN, 2) -> 2", 0, FE_INVALID},
+      {0x40000000, 0x7fc00000, 0x40000000, "(2, NaN) -> 2", 0, FE_INVALID},
       {0x80000000, 0x00000000, 0x80000000, "(-0, +0) -> x, -0"},
       {0x00000000, 0x80000000, 0x00000000, "(+0, -0) -> x, +0"},
       {0x3f800000, 0x40000000, 0x40000000, "(1, 2) -> 2"},
@@ -59,7 +66,7 @@ TEST(Fminf, SmallerArgumentIgnoringOneNan) {
       {0x80000000, 0x00000000, 0x80000000, "(-0, +0) -> x, -0"},
       {0x3f800000, 0x40000000, 0x3f800000, "(1, 2) -> 1"},
       {0x00000001, 0x80000001, 0x80000001, "subnormals of either sign"},
-      {0x7f800001, 0x7fc00002, 0x7fc00002, "two NaNs -> the second"},
+      {0x7f800001, 0x7fc00002, 0x7fc00002, "two NaNs -> the second", FE_INVALID},
   };
   expect_pairs(quorin_fminf, "fminf", std::begin(cases), std::end(cases));
 }
@@ -70,6 +77,8 @@ TEST(Hypotf, ScaledMagnitudeWithOverflowOnlyForInfinity) {
     std::uint32_t expected;
     int expected_errno;
     const char* what;
+    int must_raise = 0;  // flags the call must raise from a clear state
+    int must_not_raise = 0;
   } cases[] = {
       {0x40400000, 0x40800000, 0x40a00000, 0, "(3, 4) -> 5"},
       {0xc0400000, 0xc0800000, 0x40a00000, 0, "(-3, -4) -> 5"},
@@ -78,19 +87,23 @@ TEST(Hypotf, ScaledMagnitudeWithOverflowOnlyForInfinity) {
       {0x80000000, 0x80000000, 0x00000000, 0, "(-0, -0) -> +0"},
       {0x3f800000, 0x34000000, 0x3f800000, 0, "(1, 2^-23) -> 1: too small to count"},
       {0x7149f2ca, 0x3f800000, 0x7149f2ca, 0, "(1e30, 1) -> 1e30"},
-      {0x00000001, 0x00000001, 0x00000001, 0, "two smallest subnormals"},
-      {0x7f800000, 0x7fc00000, 0x7f800000, ERANGE, "(+inf, NaN) -> +inf"},
-      {0x7fc00000, 0xff800000, 0x7f800000, ERANGE, "(NaN, -inf) -> +inf"},
+      {0x00000001, 0x00000001, 0x00000001, 0, "two smallest subnormals", underflow_flags},
+      {0x7f800000, 0x7fc00000, 0x7f800000, ERANGE, "(+inf, NaN) -> +inf", 0, FE_INVALID},
+      {0x7fc00000, 0xff800000, 0x7f800000, ERANGE, "(NaN, -inf) -> +inf", 0, FE_INVALID},
       {0x3f800000, 0xff800000, 0x7f800000, ERANGE, "(1, -inf) -> +inf"},
       {0x7fc00000, 0x3f800000, 0x7fc00000, 0, "(NaN, 1) -> NaN, errno untouched"},
       {0x3f800000, 0xffc00000, 0x7fc00000, 0, "(1, -NaN) -> NaN, sign cleared"},
-      {0x7f61b1e6, 0x7f61b1e6, 0x7f800000, 0, "(3e38, 3e38) -> +inf, errno untouched"},
+      {0x7f61b1e6, 0x7f61b1e6, 0x7f800000, 0, "(3e38, 3e38) -> +inf, errno untouched",
+       overflow_flags},
   };
   for (const auto& c : cases) {
     float result = 0;
-    const int e = errno_after([&] { result = quorin_hypotf(from_bits(c.x), from_bits(c.y)); });
+    int e = 0;
+    const int raised = flags_raised_by(
+        [&] { e = errno_after([&] { result = quorin_hypotf(from_bits(c.x), from_bits(c.y)); }); });
     EXPECT_EQ(bits(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
+    EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
 }
 

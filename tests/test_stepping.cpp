@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "float_bits.hpp"
+#include "fp_flags.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
@@ -16,6 +17,8 @@ struct step_case {
   std::uint32_t expected;
   int expected_errno;
   const char* what;
+  int must_raise = 0;  // flags the call must raise from a clear state
+  int must_not_raise = 0;
 };
 
 const step_case nextafter_cases[] = {
@@ -29,16 +32,18 @@ const step_case nextafter_cases[] = {
     {0x80000000, 0x3f800000, 0x00000001, 0, "-0 up: the same"},
     {0x00000000, 0xbf800000, 0x80000001, 0, "+0 down"},
     {0x80000000, 0xbf800000, 0x80000001, 0, "-0 down"},
-    {0x80000001, 0x3f800000, 0x00000000, ERANGE, "-2^-149 up onto +0; ldexpf underflows"},
-    {0x00000001, 0xbf800000, 0x00000000, ERANGE, "2^-149 down onto +0"},
-    {0x00400000, 0x3f800000, 0x00400001, ERANGE, "inside the subnormals"},
+    {0x80000001, 0x3f800000, 0x00000000, ERANGE, "-2^-149 up onto +0; ldexpf underflows",
+     underflow_flags},
+    {0x00000001, 0xbf800000, 0x00000000, ERANGE, "2^-149 down onto +0", underflow_flags},
+    {0x00400000, 0x3f800000, 0x00400001, ERANGE, "inside the subnormals", underflow_flags},
     {0x007fffff, 0x3f800000, 0x00800000, ERANGE, "largest subnormal up onto FLT_MIN"},
-    {0x80800000, 0x00000000, 0x807fffff, ERANGE, "-FLT_MIN up: its neighbour is subnormal"},
-    {0x00800000, 0x00000000, 0x007fffff, ERANGE, "FLT_MIN down: likewise"},
-    {0x00800000, 0x3f800000, 0x00800001, 0, "FLT_MIN up: the scaled path"},
-    {0x80800000, 0xbf800000, 0x80800001, 0, "-FLT_MIN down: the scaled path"},
-    {0x0cffffff, 0x3f800000, 0x0d000000, 0, "just below 2^-101, scaled, onto it"},
-    {0x0d000000, 0x00000000, 0x0cffffff, 0, "2^-101 down, unscaled"},
+    {0x80800000, 0x00000000, 0x807fffff, ERANGE, "-FLT_MIN up: its neighbour is subnormal",
+     underflow_flags},
+    {0x00800000, 0x00000000, 0x007fffff, ERANGE, "FLT_MIN down: likewise", underflow_flags},
+    {0x00800000, 0x3f800000, 0x00800001, 0, "FLT_MIN up: the scaled path", 0, FE_UNDERFLOW},
+    {0x80800000, 0xbf800000, 0x80800001, 0, "-FLT_MIN down: the scaled path", 0, FE_UNDERFLOW},
+    {0x0cffffff, 0x3f800000, 0x0d000000, 0, "just below 2^-101, scaled, onto it", 0, FE_UNDERFLOW},
+    {0x0d000000, 0x00000000, 0x0cffffff, 0, "2^-101 down, unscaled", 0, FE_UNDERFLOW},
     {0x7f7fffff, 0x00000000, 0x7f7ffffe, 0, "FLT_MAX down"},
     {0x7f7fffff, 0x7f800000, 0x7f800000, ERANGE, "FLT_MAX up overflows"},
     {0xff7fffff, 0xff800000, 0xff800000, ERANGE, "-FLT_MAX down overflows"},
@@ -53,19 +58,23 @@ const step_case nextafter_cases[] = {
     {0xffc00123, 0x3f800000, default_nan_bits, EDOM, "negative NaN x: the default NaN"},
     {0x7fc00001, 0x7fc00002, default_nan_bits, EDOM, "NaN x and NaN y: still x's error"},
     // A NaN direction is not taken as "down": y's NaN comes back, quiet, errno untouched.
-    {0x3f800000, 0x7fc00001, 0x7fc00001, 0, "NaN y: y itself"},
-    {0x3f800000, 0xffc00000, 0xffc00000, 0, "negative NaN y keeps its sign"},
-    {0x3f800000, 0x7f800001, 0x7fc00001, 0, "signalling NaN y is quieted"},
-    {0xff800000, 0x7fc00000, 0x7fc00000, 0, "-inf with NaN y: no domain error"},
+    {0x3f800000, 0x7fc00001, 0x7fc00001, 0, "NaN y: y itself", 0, FE_INVALID},
+    {0x3f800000, 0xffc00000, 0xffc00000, 0, "negative NaN y keeps its sign", 0, FE_INVALID},
+    {0x3f800000, 0x7f800001, 0x7fc00001, 0, "signalling NaN y is quieted", FE_INVALID},
+    {0xff800000, 0x7fc00000, 0x7fc00000, 0, "-inf with NaN y: no domain error", 0, FE_INVALID},
     {0x00000000, 0x7fc00000, 0x7fc00000, 0, "zero with NaN y"},
 };
 
 TEST(Nextafterf, StepsEveryKindOfFloat) {
   for (const step_case& c : nextafter_cases) {
     float result = 0;
-    const int e = errno_after([&] { result = quorin_nextafterf(from_bits(c.x), from_bits(c.y)); });
+    int e = 0;
+    const int raised = flags_raised_by([&] {
+      e = errno_after([&] { result = quorin_nextafterf(from_bits(c.x), from_bits(c.y)); });
+    });
     EXPECT_EQ(bits(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
+    EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
 }
 
@@ -103,6 +112,8 @@ struct toward_case {
   std::uint32_t expected;
   int expected_errno;
   const char* what;
+  int must_raise = 0;  // flags the call must raise from a clear state
+  int must_not_raise = 0;
 };
 
 TEST(Nexttowardf, ComparesTheDirectionInLongDouble) {
@@ -115,12 +126,17 @@ TEST(Nexttowardf, ComparesTheDirectionInLongDouble) {
       {0x7f7fffff, 1e39L, 0x7f800000, ERANGE, "a direction beyond the float range"},
       {0x7f800000, 1e4000L, 0x7f7fffff, 0, "+inf toward a larger long double: still down"},
       {0x7fc00000, 1.0L, default_nan_bits, EDOM, "NaN x: domain error"},
+      {0x00400000, 1.0L, 0x00400001, ERANGE, "inside the subnormals: the spacing underflows",
+       underflow_flags},
   };
   for (const toward_case& c : cases) {
     float result = 0;
-    const int e = errno_after([&] { result = quorin_nexttowardf(from_bits(c.x), c.y); });
+    int e = 0;
+    const int raised = flags_raised_by(
+        [&] { e = errno_after([&] { result = quorin_nexttowardf(from_bits(c.x), c.y); }); });
     EXPECT_EQ(bits(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
+    EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
 }
 

@@ -10,5 +10,6 @@ if [ $# -eq 0 ]; then
 fi
 for name in "$@"; do
   echo "== $name.sollya"
-  sollya --warnonstderr "$here/$name.sollya" < /dev/null | grep -v -e '^The precision has been set' -e '^Display mode is'
+  # From this directory, so that a script can execute() the data file beside it.
+  (cd "$here" && sollya --warnonstderr "$name.sollya" < /dev/null) | grep -v -e '^The precision has been set' -e '^Display mode is'
 done

@@ -3,7 +3,10 @@
 // error of each (E_r, E_f) with the input where it occurs, and E_r with the safety factor the
 // fast paths apply (4), the figures written beside each fast path's margin.
 //
-//   quorin-error-bounds [--threads N] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--stride K] [FUNCTION...]
+//
+// --stride K takes every K-th float of each range only, for a quick look or where MPFR is too
+// slow for every float (its gamma functions take 10-25 us an input).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,14 +47,22 @@ struct worst {
   }
 };
 
-void measure(const bound_row& row, unsigned threads) {
+// The error of value at x: relative to |f(x)|, or to row.scale(x) where the row sets one.
+double error_of(const bound_row& row, quorin_accuracy::mpfr_binary32& mpfr,
+                quorin_accuracy::mpfr_function exact, float x, double value) {
+  const double relative = mpfr.relative_error(exact, x, value);
+  if (!row.scale) return relative;
+  return relative * std::fabs(mpfr.wide_value(exact, x, 0)) / row.scale(x);
+}
+
+void measure(const bound_row& row, unsigned threads, std::uint64_t stride) {
   const auto* measured = quorin_accuracy::find_function(row.function);
   if (!measured) {
     std::fprintf(stderr, "quorin-error-bounds: no MPFR evaluation for %s\n", row.function);
     std::exit(2);
   }
   const std::uint32_t first = ordered(row.lo);
-  const std::uint64_t count = std::uint64_t{ordered(row.hi)} - first + 1;
+  const std::uint64_t count = (std::uint64_t{ordered(row.hi)} - first) / stride + 1;
   worst reference, fast;
   std::mutex lock;
   quorin_harness::sweep_plan plan;
@@ -62,17 +73,20 @@ void measure(const bound_row& row, unsigned threads) {
         auto& mpfr = quorin_accuracy::thread_mpfr();
         worst r, f;
         for (std::uint64_t i = begin; i < end; ++i) {
-          const float x = from_ordered(static_cast<std::uint32_t>(first + i));
-          r.take(mpfr.relative_error(measured->exact, x, row.reference(x)), x);
-          if (row.fast) f.take(mpfr.relative_error(measured->exact, x, row.fast(x)), x);
+          const float x = from_ordered(static_cast<std::uint32_t>(first + i * stride));
+          // Poles inside a range are no input of either path.
+          if (x <= 0 && std::floor(x) == x) continue;
+          r.take(error_of(row, mpfr, measured->exact, x, row.reference(x)), x);
+          if (row.fast) f.take(error_of(row, mpfr, measured->exact, x, row.fast(x)), x);
         }
         std::lock_guard<std::mutex> hold(lock);
         reference.take(r.error, r.at);
         fast.take(f.error, f.at);
       });
-  std::printf("%-8s %-22s %11llu inputs  E_r 2^%.2f at %a (x%g: 2^%.2f)", row.function, row.range,
-              static_cast<unsigned long long>(count), std::log2(reference.error), reference.at,
-              safety_factor, std::log2(reference.error * safety_factor));
+  std::printf("%-8s %-22s %11llu inputs%s  E_r 2^%.2f at %a (x%g: 2^%.2f)", row.function,
+              row.range, static_cast<unsigned long long>(count), stride > 1 ? " (sampled)" : "",
+              std::log2(reference.error), reference.at, safety_factor,
+              std::log2(reference.error * safety_factor));
   if (row.fast) std::printf("  E_f 2^%.2f at %a", std::log2(fast.error), fast.at);
   std::printf("  %.1f s\n", seconds);
   std::fflush(stdout);
@@ -82,10 +96,14 @@ void measure(const bound_row& row, unsigned threads) {
 
 int main(int argc, char** argv) {
   unsigned threads = 6;
+  std::uint64_t stride = 1;
   std::vector<std::string> wanted;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       threads = static_cast<unsigned>(std::atoi(argv[++a]));
+    } else if (std::strcmp(argv[a], "--stride") == 0 && a + 1 < argc) {
+      stride = std::strtoull(argv[++a], nullptr, 10);
+      if (stride == 0) stride = 1;
     } else {
       wanted.emplace_back(argv[a]);
     }
@@ -93,6 +111,6 @@ int main(int argc, char** argv) {
   for (const bound_row& row : bound_rows()) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.function;
-    if (take) measure(row, threads);
+    if (take) measure(row, threads, stride);
   }
 }

@@ -13,6 +13,9 @@ struct bound_row {
   double (*reference)(float x);
   // The fast path's double value at x; null while a function has none.
   double (*fast)(float x);
+  // Where it is set, the errors are measured relative to scale(x) instead of |f(x)|: for a
+  // result that is a difference of terms which cancel, the size of the terms.
+  double (*scale)(float x) = nullptr;
 };
 
 const std::vector<bound_row>& bound_rows();

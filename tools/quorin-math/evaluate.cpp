@@ -42,24 +42,6 @@ std::string errno_name(int error) {
   }
 }
 
-std::string flag_names(int flags) {
-  static const struct {
-    int flag;
-    const char* name;
-  } names[] = {{FE_INVALID, "invalid"},
-               {FE_DIVBYZERO, "divbyzero"},
-               {FE_OVERFLOW, "overflow"},
-               {FE_UNDERFLOW, "underflow"},
-               {FE_INEXACT, "inexact"}};
-  std::string text;
-  for (const auto& n : names) {
-    if (!(flags & n.flag)) continue;
-    if (!text.empty()) text += ' ';
-    text += n.name;
-  }
-  return text.empty() ? "none" : text;
-}
-
 namespace {
 const char* classification_name(long long c) {
   switch (c) {

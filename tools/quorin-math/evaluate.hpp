@@ -4,6 +4,7 @@
 #include <string>
 
 #include "functions.hpp"
+#include "harness/flag_names.hpp"
 
 namespace quorin_tool {
 
@@ -21,7 +22,7 @@ outcome evaluate(const exported_function& f, float x, long double y);
 bool returns_float(const exported_function& f);
 
 std::string errno_name(int error);
-std::string flag_names(int flags);
+using quorin_harness::flag_names;
 
 // The result as the tool prints it: decimal, hex float and bits, or the integer.
 std::string describe_result(const exported_function& f, const outcome& o);

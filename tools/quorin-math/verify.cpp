@@ -20,6 +20,7 @@
 
 #include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
+#include "harness/flag_names.hpp"
 #include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
 #include "reference/models.hpp"
@@ -101,20 +102,9 @@ bool agree(const exported_function& f, int before, const outcome& lib, const out
   return (lib.flags & ~ref.flags) == 0;
 }
 
-std::string flag_list(int flags) {
-  std::string s;
-  for (auto [bit, name] : {std::pair{FE_INVALID, "invalid"},
-                           {FE_DIVBYZERO, "divbyzero"},
-                           {FE_OVERFLOW, "overflow"},
-                           {FE_UNDERFLOW, "underflow"},
-                           {FE_INEXACT, "inexact"}})
-    if (flags & bit) s += s.empty() ? name : std::string(",") + name;
-  return s.empty() ? "none" : s;
-}
-
 void print_outcome(const char* who, const outcome& o) {
   std::printf("    %s 0x%08" PRIx64 " errno %d flags %s\n", who, o.value, o.error,
-              flag_list(o.flags).c_str());
+              quorin_harness::flag_names(o.flags, ",").c_str());
 }
 
 // One check: `total` inputs, input(i) the arguments of the i-th.
@@ -149,7 +139,8 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
                                                               : static_cast<long double>(m.in.y));
     else
       std::printf("  x 0x%08" PRIx32, xb);
-    if (f.restores_flags) std::printf(", flags before %s", flag_list(m.flags_before).c_str());
+    if (f.restores_flags)
+      std::printf(", flags before %s", quorin_harness::flag_names(m.flags_before, ",").c_str());
     std::printf(":\n");
     print_outcome("library  ", m.library);
     print_outcome("reference", m.reference);

@@ -1,6 +1,7 @@
 // The error function and its complement from one routine: erf directly below 0.5, erfc
 // directly from 0.5 up, the other as one minus it. Piecewise rational approximations made for
-// a 53-bit significand.
+// a 53-bit significand. The relative errors beside them are measured against MPFR by
+// tools/approximation-error.
 #pragma once
 
 #include <cmath>
@@ -13,7 +14,8 @@ namespace quorin::math {
 namespace detail {
 
 // erf(z) when invert is false, erfc(z) when it is true. Reports no error itself; the result
-// has not been narrowed.
+// has not been narrowed. Measured on every float (docs/ACCURACY.md): erff within 0.5000 ulp,
+// correctly rounded throughout; erfcf within 0.5000+ ulp, just above half an ulp.
 template <class T, class Policy>
 T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept {
   // A NaN would otherwise fail every comparison below and come out as erf = 1, erfc = 0,
@@ -36,11 +38,12 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
         result = T(0);  // +0 for -0 too
       } else {
         // 2/sqrt(pi) = 1.125 + c; the two products keep the leading part exact.
+        // z (1.125 + c) ~ erf(z) on (0, 1e-10): relative error at most 2^-62.6, c's own.
         static const lazy_constant<T> c(0x1.baea08536da23p-9);  // 0.0033791670955125737
         result = z * T(1.125) + z * T(c);
       }
     } else {
-      // erf(z) / z - Y on [1e-10, 0.5), rational in z^2.
+      // Y + P(z^2)/Q(z^2) ~ erf(z)/z on [1e-10, 0.5): relative error at most 2^-55.7.
       constexpr float Y = 0x1.0b81cp+0f;  // 1.044948577880859375
       static const lazy_table<T, 5> P({
           0x1.55bb50429b6d0p-4,    // 0.083430589214653184
@@ -72,6 +75,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
     // erfc(z) * z * e^(z^2) - Y on each interval, rational in the interval's variable.
     T g;
     if (z < T(1.5)) {
+      // Y + P(v)/Q(v), v = z - 0.5, on [0.5, 1.5): relative error at most 2^-52.6 (at 0.5).
       constexpr float Y = 0x1.9fadap-2f;  // 0.405935764312744140625
       static const lazy_table<T, 6> P({
           -0x1.91c770d9d3c38p-4,  // -0.098090592216281247
@@ -93,6 +97,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
       const T v = z - T(0.5);
       g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     } else if (z < T(2.5)) {
+      // Y + P(v)/Q(v), v = z - 1.5, on [1.5, 2.5): relative error at most 2^-56.5.
       constexpr float Y = 0x1.0371ep-1f;  // 0.50672817230224609375
       static const lazy_table<T, 6> P({
           -0x1.8ef3808bfbe3ap-6,  // -0.024350047620769845
@@ -114,6 +119,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
       g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     } else if (z < T(4.5)) {
       // Centred on 3.5, the middle of the interval, not on its lower bound.
+      // Y + P(v)/Q(v), v = z - 3.5, on [2.5, 4.5): relative error at most 2^-54.5.
       constexpr float Y = 0x1.14c64p-1f;  // 0.5405750274658203125
       static const lazy_table<T, 6> P({
           0x1.83066cd0bf15ap-9,   // 0.0029527671653097167
@@ -135,6 +141,7 @@ T erf_imp(T z, bool invert, const Policy& pol, const precision_53& tag) noexcept
       g = evaluate_even_odd(P, v) / evaluate_even_odd(Q, v) + T(Y);
     } else {
       // Rational in 1/z, the asymptotic variable.
+      // Y + P(v)/Q(v), v = 1/z, on [4.5, 28): relative error at most 2^-54.1.
       constexpr float Y = 0x1.1da64p-1f;  // 0.5579090118408203125
       static const lazy_table<T, 7> P({
           0x1.9b9a82141fdacp-8,   // 0.0062805717062696491

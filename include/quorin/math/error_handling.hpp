@@ -1,7 +1,12 @@
 // The error model shared by every routine: the compile-time error policy, the report
 // operations that store errno and pick the returned value, the checked narrowing of a
-// double result, and the guard that hides floating-point exception flags.
+// double result, and the guard that hides floating-point exception flags. The frame's
+// other helpers, the widening of the argument and the bit casts, come with it.
 #pragma once
+
+#if !defined(__x86_64__)
+#error "the exception guard reads and writes the x86-64 x87 status word and MXCSR directly"
+#endif
 
 #include <cerrno>
 #include <cfenv>
@@ -9,6 +14,8 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#include "quorin/math/call_frame.hpp"
 
 namespace quorin::math {
 
@@ -24,7 +31,6 @@ struct overflow_error_category {};
 struct evaluation_error_category {};
 struct rounding_error_category {};
 struct promote_float_category {};
-struct promote_double_category {};
 
 template <error_policy_type N>
 struct domain_error : domain_error_category, std::integral_constant<error_policy_type, N> {};
@@ -39,8 +45,6 @@ template <error_policy_type N>
 struct rounding_error : rounding_error_category, std::integral_constant<error_policy_type, N> {};
 template <bool B>
 struct promote_float : promote_float_category, std::bool_constant<B> {};
-template <bool B>
-struct promote_double : promote_double_category, std::bool_constant<B> {};
 
 // Placeholder for an unset parameter.
 struct default_policy {};
@@ -78,9 +82,6 @@ struct policy {
   using promote_float_type =
       typename detail::select_parameter<promote_float_category, promote_float<true>,
                                         Params...>::type;
-  using promote_double_type =
-      typename detail::select_parameter<promote_double_category, promote_double<true>,
-                                        Params...>::type;
 };
 
 }  // namespace policies
@@ -100,7 +101,7 @@ using forwarding_errno_policy =
                      policies::overflow_error<policies::report_errno>,
                      policies::evaluation_error<policies::report_errno>,
                      policies::rounding_error<policies::report_errno>,
-                     policies::promote_float<false>, policies::promote_double<false>>;
+                     policies::promote_float<false>>;
 
 // The type a float argument is evaluated in under a policy.
 template <class T, class Policy>
@@ -147,15 +148,6 @@ inline T report_overflow_error(const Policy&, const char* /*function*/ = nullptr
   static_assert(detail::reports_errno<typename Policy::overflow_error_type, Policy>());
   errno = ERANGE;
   return std::numeric_limits<T>::infinity();
-}
-
-// No routine raises this category; it is here so that the policy is complete.
-template <class T, class Policy>
-inline T report_evaluation_error(const Policy&, const char* /*function*/ = nullptr,
-                                 const char* /*message*/ = nullptr) noexcept {
-  static_assert(detail::reports_errno<typename Policy::evaluation_error_type, Policy>());
-  errno = EDOM;
-  return std::numeric_limits<T>::quiet_NaN();
 }
 
 // A value that cannot be rounded to R: the extreme of R on the side of value. A NaN is not
@@ -254,19 +246,13 @@ inline void set_sse_control_status(std::uint32_t mxcsr) noexcept {
 class fp_exception_guard {
  public:
   fp_exception_guard() noexcept {
-#if defined(__x86_64__)
     const std::uint16_t status = detail::x87_status_word();
     saved_ = static_cast<std::fexcept_t>((status | detail::sse_control_status()) & FE_ALL_EXCEPT);
     // Condition codes, the stack top and the denormal and stack-fault flags are not
     // overwritten on exit, so they must be cleared now, as the C library would.
     if (status & ~FE_ALL_EXCEPT) std::feclearexcept(FE_ALL_EXCEPT);
-#else
-    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
-    std::feclearexcept(FE_ALL_EXCEPT);
-#endif
   }
   ~fp_exception_guard() {
-#if defined(__x86_64__)
     const std::uint16_t status = detail::x87_status_word();
     if (static_cast<std::uint16_t>((status & ~FE_ALL_EXCEPT) | saved_) != status) {
       std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);  // sets both units
@@ -275,9 +261,6 @@ class fp_exception_guard {
     const std::uint32_t mxcsr = detail::sse_control_status();
     const std::uint32_t restored = (mxcsr & ~std::uint32_t{FE_ALL_EXCEPT}) | saved_;
     if (restored != mxcsr) detail::set_sse_control_status(restored);
-#else
-    std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);
-#endif
   }
   fp_exception_guard(const fp_exception_guard&) = delete;
   fp_exception_guard& operator=(const fp_exception_guard&) = delete;

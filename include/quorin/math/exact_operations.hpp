@@ -6,7 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "quorin/math/call_frame.hpp"
 
 namespace quorin::math::detail {
 
@@ -14,17 +15,6 @@ namespace quorin::math::detail {
 extern "C" double c_library_frexp(double, int*) noexcept __asm__("frexp");
 extern "C" float c_library_frexpf(float, int*) noexcept __asm__("frexpf");
 extern "C" float c_library_ldexpf(float, int) noexcept __asm__("ldexpf");
-
-inline std::uint64_t bits_of(double x) noexcept {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-inline double double_from_bits(std::uint64_t b) noexcept {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
 
 // 2^k for -1022 <= k <= 1023, built from its exponent field.
 inline double power_of_two(int k) noexcept {
@@ -39,17 +29,6 @@ inline double exact_frexp(double x, int* e) noexcept {
   if (__builtin_expect(field - 1 >= 0x7fe, 0)) return c_library_frexp(x, e);
   *e = static_cast<int>(field) - 1022;
   return double_from_bits((b & 0x800fffffffffffffull) | 0x3fe0000000000000ull);
-}
-
-inline std::uint32_t bits_of(float x) noexcept {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-inline float float_from_bits(std::uint32_t b) noexcept {
-  float x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
 }
 
 // frexpf for a normal float; zeros, subnormals, infinities and NaNs go to the platform.

@@ -11,6 +11,10 @@
 //   log_kernel_dd(x)        ln x as an unevaluated sum hi + lo, x a positive normal double;
 //                           relative error of hi + lo below 2^-58, measured 2^-59.8.
 //   log_kernel(x)           ln x rounded to double; relative error below 2^-52.9.
+//   log_kernel_short(x)     ln x in plain double, the same reduction without the split of m
+//                           and the double-double sums: error below 2^-51.8 |ln x| + 2^-53
+//                           (the 2^-53 only when x has more than 40 significant bits, from the
+//                           rounding of m c - 1), for the fast paths that need no more.
 //   log1p_kernel_dd(t)      ln(1 + t) as hi + lo, t > -1 with 1 + t normal; accurate for small t
 //                           too: relative error below 2^-58, measured 2^-59.6.
 //   log1p_kernel(t)         the same rounded to double; relative error below 2^-52.9.
@@ -356,13 +360,13 @@ inline double exp_kernel(double x) noexcept {
 
 // ln(1 + r) - r for -0x1.2p-8 <= r <= 0x1.02p-7: the polynomial of degree 7 whose relative
 // error as an approximation of ln(1 + r) is below 2^-60 (tools/approximations/log1p.sollya).
+inline constexpr double log1p_tail_coefficients[5] = {
+    0x1.55555555541f7p-2, -0x1.000000006ee68p-2, 0x1.99999f13d03ap-3, -0x1.5555ba8d3af4p-3,
+    0x1.21ad7b9623d32p-3,  // r^3 .. r^7
+};
 inline double log1p_tail(double r) noexcept {
-  constexpr double c3 = 0x1.55555555541f7p-2;
-  constexpr double c4 = -0x1.000000006ee68p-2;
-  constexpr double c5 = 0x1.99999f13d03ap-3;
-  constexpr double c6 = -0x1.5555ba8d3af4p-3;
-  constexpr double c7 = 0x1.21ad7b9623d32p-3;
-  return (r * r) * (-0.5 + r * (c3 + r * (c4 + r * (c5 + r * (c6 + r * c7)))));
+  const double* c = log1p_tail_coefficients;
+  return (r * r) * (-0.5 + r * (c[0] + r * (c[1] + r * (c[2] + r * (c[3] + r * c[4])))));
 }
 
 // ln x = e ln2 + ln(1/c) + ln(1 + r) with x = 2^e m, 1 <= m < 2, and r = m c - 1 formed
@@ -399,6 +403,27 @@ inline double_double log_kernel_dd(double x) noexcept {
 inline double log_kernel(double x) noexcept {
   const double_double v = log_kernel_dd(x);
   return v.hi + v.lo;
+}
+
+// The reduction of log_kernel_dd with r = m c - 1 rounded once (exact when m has at most 40
+// significant bits), the polynomial of log1p_tail by Estrin's scheme for a shorter dependency
+// chain, and the sum taken in double from its small end.
+inline double log_kernel_short(double x) noexcept {
+  constexpr double ln2_hi = 0x1.62e42fefa38p-1;
+  constexpr double ln2_lo = 0x1.ef35793c7673p-45;
+  const double* c = log1p_tail_coefficients;
+  const std::uint64_t b = bits_of(x);
+  const unsigned j = static_cast<unsigned>(b >> 45) & 127;
+  const int e = static_cast<int>(b >> 52) - 1023 + (j >= 53 ? 1 : 0);
+  const double m = double_from_bits((b & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
+  const kernel_tables::log_entry& entry = kernel_tables::log_reduction[j];
+  const double r = m * entry.c - 1;
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double tail =
+      r2 * ((-0.5 + r * c[0]) + r2 * (c[1] + r * c[2]) + r4 * (c[3] + r * c[4]));
+  const double ed = e;
+  return (ed * ln2_hi + entry.minus_log_c.hi) + (r + (tail + (ed * ln2_lo + entry.minus_log_c.lo)));
 }
 
 // ln(1 + t). Small t go to the polynomial directly, so that nothing of t is lost to the

@@ -1,6 +1,7 @@
 // Gamma and log-gamma in double: the Lanczos approximation with g = 6.0246800407767296,
 // the factorial table for the positive integers, and the rational approximations of
-// ln Gamma near its zeros at 1 and 2.
+// ln Gamma near its zeros at 1 and 2. The relative errors beside the approximations are
+// measured against MPFR by tools/approximation-error.
 #pragma once
 
 #include <emmintrin.h>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "quorin/math/constants.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/factorial_table.hpp"
 #include "quorin/math/lazy_constant.hpp"
@@ -27,7 +29,8 @@ struct lanczos13m53 {
   static T lanczos_sum(const T& z) noexcept {
     static_assert(std::is_same_v<T, double>, "only the double approximation exists");
     // Rows (numerator, denominator) from z^12 down to z^0; the denominator is
-    // z(z+1)...(z+11).
+    // z(z+1)...(z+11). L(z) zgh^(z-0.5) e^-zgh ~ Gamma(z) on [2^-26, 171.6], where Gamma is
+    // a finite double: relative error at most 2^-54.1 (at 2^-26).
     alignas(16) static constexpr double coeff[26] = {
         0x1.40d931ff62705p+1, 0x1p+0,               // z^12: 2.5066282746310002, 1
         0x1.a5a607bbc3b52p+7, 0x1.08p+6,            // z^11: 210.82427775157936, 66
@@ -47,7 +50,8 @@ struct lanczos13m53 {
   }
 
   // L(z) e^-g: the same denominator, the numerator scaled, for ln Gamma at large z where
-  // Gamma itself would overflow.
+  // Gamma itself would overflow. L(z) e^-g ~ Gamma(z) e^(z-0.5) / zgh^(z-0.5) on
+  // [100, 2^128]: relative error at most 2^-53.9.
   template <class T>
   static T lanczos_sum_expG_scaled(const T& z) noexcept {
     static_assert(std::is_same_v<T, double>, "only the double approximation exists");
@@ -101,10 +105,6 @@ struct lanczos13m53 {
 
 namespace detail {
 
-constexpr double euler_gamma = 0x1.2788cfc6fb619p-1;  // 0.5772156649015329
-constexpr double pi = 0x1.921fb54442d18p+1;           // 3.141592653589793
-constexpr double ln_pi = 0x1.250d048e7a1bdp+0;        // 1.1447298858494002
-constexpr double root_epsilon = 0x1p-26;              // sqrt of the double epsilon
 // 1/DBL_MAX evaluated in double (a subnormal): below it 1/z overflows.
 constexpr double reciprocal_limit = 0x1p-1024;
 
@@ -126,6 +126,8 @@ inline double z_sin_pi_z(double z) noexcept {
   return std::sin(d * pi) * (s * w);
 }
 
+// Gamma(z). Measured on every float (docs/ACCURACY.md): tgammaf within 0.5000+ ulp, just
+// above half an ulp.
 template <class T, class Policy, class Lanczos>
 T gamma_imp(T z, const Policy& pol, const Lanczos& l) noexcept {
   static const char* const function = "quorin::math::tgamma<%1%>(%1%)";
@@ -193,7 +195,8 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
       } while (z >= 3);
       zm2 = z - 2;
     }
-    // 2 <= z < 3, in v = z - 2.
+    // 2 <= z < 3, in v = z - 2. r (Y + P(v)/Q(v)) ~ ln Gamma(z), r = (z + 1)(z - 2), on
+    // (2, 3): relative error at most 2^-56.3.
     static const lazy_table<double, 7> P({
         -0x1.277ea84a79660p-6,   // -0.01803556856784494
         0x1.9bacce980eda2p-6,    // 0.025126649619989679
@@ -226,7 +229,8 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
     z += 1;
   }
   if (z <= 1.5) {
-    // 1 < z <= 1.5, in v = z - 1.
+    // 1 < z <= 1.5, in v = z - 1. r (Y + P(v)/Q(v)) ~ ln Gamma(z), r = (z - 1)(z - 2), on
+    // (1, 1.5]: relative error at most 2^-58.0.
     static const lazy_table<double, 7> P({
         0x1.91eafc6fb618fp-5,    // 0.049062245406903952
         -0x1.8cf3569cd31f8p-4,   // -0.096911753015952118
@@ -250,7 +254,8 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
     const T R = evaluate_even_odd(P, zm1) / evaluate_even_odd(Q, zm1);
     return (T(Y) * r + R * r) + a;
   }
-  // 1.5 < z <= 2, in v = 2 - z.
+  // 1.5 < z <= 2, in v = 2 - z. r (Y + P(v)/Q(v)) ~ ln Gamma(z), r = (z - 1)(z - 2), on
+  // (1.5, 2): relative error at most 2^-55.2.
   static const lazy_table<double, 6> P({
       -0x1.def3f8df6c31fp-6,   // -0.029232972183027003
       0x1.275adbcc8beb8p-3,    // 0.14421626775719232
@@ -275,7 +280,8 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
 }
 
 // ln |Gamma(z)|; the sign of Gamma(z) is stored through sign when it is not null, except
-// at a pole.
+// at a pole. Measured on every float (docs/ACCURACY.md): lgammaf within 0.5000+ ulp, just
+// above half an ulp, next to the zeros at 1 and 2 as well as away from them.
 template <class T, class Policy, class Lanczos>
 T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) noexcept {
   static const char* const function = "quorin::math::lgamma<%1%>(%1%)";

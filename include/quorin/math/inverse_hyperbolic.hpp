@@ -5,28 +5,12 @@
 
 #include <cmath>
 
+#include "quorin/math/constants.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/log1p_expm1.hpp"
 
 namespace quorin::math {
 namespace detail {
-
-// Series thresholds: the square root of the double epsilon, and its square root.
-constexpr double root_epsilon = 0x1p-26;         // 1.4901161193847656e-08
-constexpr double fourth_root_epsilon = 0x1p-13;  // 0.0001220703125
-// Beyond 1/root_epsilon, x*x -+ 1 rounds to x*x and the closed form becomes log(2x).
-constexpr double inverse_root_epsilon = 0x1p+26;  // 67108864
-constexpr double ln_two = 0x1.62e42fefa39efp-1;   // 0.69314718055994529
-
-// The entry points' widening of the float argument. It must really take place: it is what
-// turns a signalling NaN into a quiet one, and on the paths that return the argument itself
-// the compiler would otherwise fold the widening and the final narrowing away, handing the
-// signalling NaN back. The empty asm makes the double opaque and costs no instruction.
-inline double widen_argument(float x) noexcept {
-  double z = x;
-  __asm__("" : "+x"(z));
-  return z;
-}
 
 // sqrt(1 + t) - 1 without the cancellation of the naive form for small t.
 template <class T, class Policy>
@@ -35,6 +19,8 @@ T sqrt1p_minus1(T t, const Policy& pol) noexcept {
   return quorin::math::expm1(quorin::math::log1p(t, pol) * T(0.5), pol);
 }
 
+// Measured on every float (docs/ACCURACY.md): acoshf within 0.5000+ ulp, just above half an
+// ulp; asinhf the same; atanhf within 0.5000 ulp, correctly rounded throughout.
 template <class T, class Policy>
 T acosh_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::acosh<%1%>(%1%)";

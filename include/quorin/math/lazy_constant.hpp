@@ -15,8 +15,6 @@ struct lazy_table {
   __attribute__((noinline)) explicit lazy_table(const T (&source)[N]) noexcept {
     for (std::size_t i = 0; i < N; ++i) values[i] = source[i];
   }
-  const T& operator[](std::size_t i) const noexcept { return values[i]; }
-  static constexpr std::size_t size() noexcept { return N; }
 };
 
 template <class T>

@@ -15,11 +15,9 @@
 
 namespace quorin::math::detail {
 
-// The platform's frexp and ldexp, done on the bit pattern where the result is a normal float
-// and through the C library otherwise: ldexpf stores ERANGE when the spacing it is asked for
-// underflows to zero, and that store is part of what callers see.
-inline float platform_frexp(float x, int* e) noexcept { return exact_frexpf(x, e); }
-inline float platform_ldexp(float x, int e) noexcept { return exact_ldexpf(x, e); }
+// The scalings go through exact_ldexpf, whose cases off the normal range reach the C
+// library's ldexpf: it stores ERANGE when the spacing asked for underflows to zero, and that
+// store is part of what callers see.
 
 // MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6).
 constexpr unsigned mxcsr_subnormals_off = 0x8040u;
@@ -38,7 +36,7 @@ T get_smallest_value() noexcept {
 template <class T>
 inline __attribute__((always_inline)) T get_min_shift_value() noexcept {
   static const lazy_constant<T> val(
-      platform_ldexp(std::numeric_limits<T>::min(), std::numeric_limits<T>::digits + 1));
+      exact_ldexpf(std::numeric_limits<T>::min(), std::numeric_limits<T>::digits + 1));
   return val;
 }
 
@@ -95,14 +93,14 @@ __attribute__((noinline)) float float_step_imp(float val, std::uint32_t flip,
   // direction is subnormal (-min up, +min down) is excluded: the general path finds it.
   if (std::fabs(val) >= min_value && std::fabs(val) < get_min_shift_value<float>() &&
       w != -min_value)
-    return platform_ldexp(float_step_imp(platform_ldexp(val, 2 * digits), flip, pol),
+    return exact_ldexpf(float_step_imp(exact_ldexpf(val, 2 * digits), flip, pol),
                           -2 * digits);
 
   int expon;
-  const float fraction = platform_frexp(val, &expon);
+  const float fraction = exact_frexpf(val, &expon);
   // The neighbour of a power of two toward zero lies in the binade below.
   if (flip_sign(fraction, flip) == -0.5f) --expon;
-  float diff = platform_ldexp(1.0f, expon - digits);
+  float diff = exact_ldexpf(1.0f, expon - digits);
   if (diff == 0) diff = get_smallest_value<float>();  // spacing below the subnormal range
   return val + flip_sign(diff, flip);
 }

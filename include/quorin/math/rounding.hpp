@@ -212,6 +212,8 @@ __attribute__((noinline, cold)) float hypot_infinite(float y, const Policy& pol)
 }
 
 // sqrt(x^2 + y^2) as a * sqrt(1 + (b/a)^2), so nothing overflows before the last product.
+// Done in float, where each of its five operations rounds: within 2.03 ulp, measured on
+// every x with its sampled partners y (docs/ACCURACY.md).
 template <class Policy>
 float hypot_imp(float x, float y, const Policy& pol) noexcept {
   // An infinite argument wins even over a NaN. Decided on the bits, which raises nothing.

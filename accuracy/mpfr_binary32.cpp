@@ -95,9 +95,15 @@ double mpfr_binary32::wide_value(mpfr_function f, float x, long double y) {
 
 double mpfr_binary32::relative_error(mpfr_function f, double x, double value, double value_lo) {
   const exponent_range widest(mpfr_get_emin_min(), mpfr_get_emax_max());
-  mpfr_set_d(x_double_, x, MPFR_RNDN);
-  mpfr_set_ui(y_, 0, MPFR_RNDN);
-  f(exact_, x_double_, y_, MPFR_RNDN);
+  // Two values at the same argument (a fast path's and its reference's) share one evaluation.
+  if (f != exact_function_ || !(x == exact_argument_) || !exact_valid_) {
+    mpfr_set_d(x_double_, x, MPFR_RNDN);
+    mpfr_set_ui(y_, 0, MPFR_RNDN);
+    f(exact_, x_double_, y_, MPFR_RNDN);
+    exact_function_ = f;
+    exact_argument_ = x;
+    exact_valid_ = true;
+  }
   if (mpfr_zero_p(exact_)) return value == 0 && value_lo == 0 ? 0 : HUGE_VAL;
   mpfr_set_d(error_, value, MPFR_RNDN);
   mpfr_add_d(error_, error_, value_lo, MPFR_RNDN);  // exact at 128 bits for a double-double

@@ -51,6 +51,9 @@ class mpfr_binary32 {
 
   mpfr_t x_, y_, narrow_, wide_, difference_;
   mpfr_t x_double_, exact_, error_;
+  mpfr_function exact_function_ = nullptr;  // what exact_ holds
+  double exact_argument_ = 0;
+  bool exact_valid_ = false;
 };
 
 // This thread's wrapper.

@@ -7,6 +7,10 @@
 // dependency on the previous result (its bits, masked with a zero the compiler cannot see), so
 // a call starts only when the one before has finished.
 //
+// With --fall-through it prints, for each function with a fast path, how many of its inputs
+// the fast path leaves to the reference algorithm. With --ftz-daz every loop runs with
+// flush-to-zero and denormals-are-zero set, as in a program built with -Ofast.
+//
 // With --count the program instead runs each loop a fixed number of times between callgrind
 // client requests, so that callgrind reports the instructions of each function on its own.
 #include <benchmark/benchmark.h>
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "fast_paths.hpp"
 #include "functions.hpp"
 #include "harness/exported_interface.hpp"
 #include "harness/float_bits.hpp"
@@ -165,6 +170,8 @@ struct options {
   std::string libm = "libm.so.6";
   bool libm_first = false;
   bool count = false;
+  bool fall_through = false;
+  bool ftz_daz = false;
   int passes = 4;
 };
 
@@ -181,6 +188,8 @@ options take_options(int& argc, char** argv) {
     else if (const char* v = value("--libm=")) o.libm = v;
     else if (arg == "--libm-first") o.libm_first = true;
     else if (arg == "--count") o.count = true;
+    else if (arg == "--fall-through") o.fall_through = true;
+    else if (arg == "--ftz-daz") o.ftz_daz = true;
     else if (const char* v = value("--passes=")) o.passes = std::atoi(v);
     else argv[kept++] = argv[a];
   }
@@ -233,6 +242,27 @@ int main(int argc, char** argv) {
     const subject b{row.name, "libm", symbol_or_die(libm, row.name), f.sig, &in};
     subjects.push_back(opt.libm_first ? b : a);
     subjects.push_back(opt.libm_first ? a : b);
+  }
+
+  if (opt.fall_through) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      const fast_path fast = fast_path_of(table[k].name);
+      if (!fast) continue;
+      int falls = 0;
+      for (const std::uint32_t b : data[k].x) {
+        float result;
+        if (!fast(float_of(b), result)) ++falls;
+      }
+      std::printf("fall-through %s %d %d\n", table[k].name, falls, input_count);
+    }
+    return 0;
+  }
+
+  if (opt.ftz_daz) {
+    std::uint32_t mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr |= 0x8040u;  // flush-to-zero and denormals-are-zero
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
   }
 
   if (opt.count) {

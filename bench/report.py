@@ -3,8 +3,10 @@
 
 usage: report.py RUN_DIR OUTPUT.md
 
-RUN_DIR holds run*.json (Google Benchmark JSON, one file per run), callgrind.out.* (one dump
-per function and library, from quorin-bench --count) and machine.txt (key: value lines).
+RUN_DIR holds run*.json (Google Benchmark JSON, one file per run), ftz*.json (the throughput
+loops with flush-to-zero and denormals-are-zero set, optional), fall_through.txt (from
+quorin-bench --fall-through, optional), callgrind.out.* (one dump per function and library,
+from quorin-bench --count) and machine.txt (key: value lines).
 """
 import glob
 import json
@@ -19,10 +21,10 @@ TRIVIAL = ["copysignf", "fmaxf", "fminf", "roundf", "truncf", "lroundf", "llroun
 TWO_ARGUMENTS = {"copysignf", "fmaxf", "fminf", "hypotf", "nextafterf", "nexttowardf"}
 
 
-def load_runs(run_dir):
+def load_runs(run_dir, prefix="run"):
     """Per run: {(measure, function, side): ns per call}, from process CPU time."""
     runs = []
-    for path in sorted(glob.glob(os.path.join(run_dir, "run*.json"))):
+    for path in sorted(glob.glob(os.path.join(run_dir, prefix + "*.json"))):
         with open(path) as f:
             doc = json.load(f)
         times = {}
@@ -32,6 +34,19 @@ def load_runs(run_dir):
             times[(measure, function, side)] = b["cpu_time"] * scale / INPUTS
         runs.append(times)
     return runs
+
+
+def load_fall_through(run_dir):
+    """{function: share of the benchmark's inputs its fast path leaves to the reference}."""
+    shares = {}
+    path = os.path.join(run_dir, "fall_through.txt")
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 4 and parts[0] == "fall-through":
+                    shares[parts[1]] = int(parts[2]) / int(parts[3])
+    return shares
 
 
 def load_counts(run_dir):
@@ -115,6 +130,8 @@ def geomean(values):
 def main():
     run_dir, output = sys.argv[1], sys.argv[2]
     runs = load_runs(run_dir)
+    ftz_runs = load_runs(run_dir, "ftz")
+    fall_through = load_fall_through(run_dir)
     counts = load_counts(run_dir)
     machine = {}
     with open(os.path.join(run_dir, "machine.txt")) as f:
@@ -130,10 +147,11 @@ def main():
     def median(measure, function, side):
         return statistics.median(r[(measure, function, side)] for r in runs)
 
-    def ratio(measure, function):
+    def ratio(measure, function, of_runs=None):
         # Each run's ratio compares two loops timed moments apart; the median drops outliers.
+        of_runs = runs if of_runs is None else of_runs
         return statistics.median(r[(measure, function, "quorin")] / r[(measure, function, "libm")]
-                                 for r in runs)
+                                 for r in of_runs)
 
     floor = {m: {n: median(m, n, "floor") for n in ("floor1", "floor2")}
              for m in ("throughput", "latency")}
@@ -157,23 +175,38 @@ def main():
         f"the runs; each ratio is the median of the per-run ratios (library / libm).")
     out(f"- Inputs: {INPUTS} per function from a fixed seed (bench/functions.cpp). Throughput "
         f"calls are independent; in latency each argument depends on the previous result.")
+    if ftz_runs:
+        out(f"- FTZ/DAZ: the throughput loops again, {len(ftz_runs)} runs, with flush-to-zero "
+            f"and denormals-are-zero set in MXCSR (as in a program built with -Ofast).")
+    if fall_through:
+        out("- Fall-through: the share of the function's benchmark inputs that its fast path "
+            "leaves to the reference algorithm (bench/fast_paths.cpp); blank where there is no "
+            "fast path.")
     out("")
     out("## Time per call")
     out("")
     out("| function | throughput ns (library) | throughput ns (libm) | throughput ratio "
-        "| latency ns (library) | latency ns (libm) | latency ratio |")
-    out("|---|---:|---:|---:|---:|---:|---:|")
-    tp_ratios, lat_ratios = [], []
+        "| throughput ratio, FTZ/DAZ | latency ns (library) | latency ns (libm) | latency ratio "
+        "| fall-through |")
+    out("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    tp_ratios, ftz_ratios, lat_ratios = [], [], []
     for fn in functions:
         tr, lr = ratio("throughput", fn), ratio("latency", fn)
         tp_ratios.append(tr)
         lat_ratios.append(lr)
+        ftz = ""
+        if ftz_runs:
+            fr = ratio("throughput", fn, ftz_runs)
+            ftz_ratios.append(fr)
+            ftz = f"{fr:.3f}"
+        share = f"{fall_through[fn]:.2g}" if fn in fall_through else ""
         out(f"| {fn} | {median('throughput', fn, 'quorin'):.2f} | "
-            f"{median('throughput', fn, 'libm'):.2f} | {tr:.3f} | "
+            f"{median('throughput', fn, 'libm'):.2f} | {tr:.3f} | {ftz} | "
             f"{median('latency', fn, 'quorin'):.2f} | {median('latency', fn, 'libm'):.2f} | "
-            f"{lr:.3f} |")
+            f"{lr:.3f} | {share} |")
+    ftz_mean = f"**{geomean(ftz_ratios):.3f}**" if ftz_ratios else ""
     out(f"| **geometric mean** ({len(functions)} functions) | | | **{geomean(tp_ratios):.3f}** "
-        f"| | | **{geomean(lat_ratios):.3f}** |")
+        f"| {ftz_mean} | | | **{geomean(lat_ratios):.3f}** | |")
     out("")
     out("Call-cost floor (a function that returns its argument, called the same way): "
         f"throughput {floor['throughput']['floor1']:.2f} ns with one argument, "
@@ -217,8 +250,16 @@ def main():
     out("")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "PERFORMANCE-notes.md")
     if os.path.exists(notes):
+        out("## Analysis (written by hand)")
+        out("")
+        out("Everything above is generated from the run; this section is not. It is kept in "
+            "`bench/PERFORMANCE-notes.md` and copied here as it stands, so its figures are "
+            "those of the run it was written from.")
+        out("")
         with open(notes) as f:
-            lines.append(f.read().rstrip("\n"))
+            # Its own headings sit one level below this section's.
+            for line in f.read().rstrip("\n").split("\n"):
+                lines.append("#" + line if line.startswith("## ") else line)
         out("")
     with open(output, "w") as f:
         f.write("\n".join(lines))

@@ -42,6 +42,16 @@ for ((i = 1; i <= runs; i++)); do
     --benchmark_format=json --benchmark_out="$work/run$i.json" >/dev/null
 done
 
+# The throughput loops again with flush-to-zero and denormals-are-zero set, as -Ofast sets them.
+for ((i = 1; i <= runs; i++)); do
+  order=()
+  ((i % 2 == 0)) && order=(--libm-first)
+  echo "benchmark: FTZ/DAZ run $i of $runs" >&2
+  taskset -c "$cpu" "$bench" "${order[@]}" --ftz-daz --benchmark_filter='^throughput/' \
+    --benchmark_min_time=0.1 --benchmark_format=json --benchmark_out="$work/ftz$i.json" >/dev/null
+done
+"$bench" --fall-through >"$work/fall_through.txt"
+
 echo "benchmark: counting instructions with callgrind" >&2
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
   "$bench" --count >"$work/count.txt" 2>/dev/null

@@ -1,11 +1,23 @@
 #include "quorin_math_c99f.h"
 
 #include "quorin/math/log1p_expm1.hpp"
+#include "quorin/math/log1p_expm1_fast.hpp"
 
-extern "C" float quorin_expm1f(float x) noexcept {
+namespace {
+
+// The reference algorithm, out of line so that the fast path needs no stack frame.
+[[gnu::noinline]] float reference_expm1f(float x) noexcept {
   using namespace quorin::math;
   using value_type = evaluation_type<float, errno_policy>;
   detail::expm1_initializer<value_type, forwarding_errno_policy, precision_53>::force_instantiate();
   const value_type z = detail::widen_argument(x);
   return narrow_result<float>(detail::expm1_imp(z, precision_53(), forwarding_errno_policy()));
+}
+
+}  // namespace
+
+extern "C" float quorin_expm1f(float x) noexcept {
+  float fast;
+  if (quorin::math::detail::expm1_fast(x, fast)) return fast;
+  return reference_expm1f(x);
 }

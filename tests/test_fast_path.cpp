@@ -75,7 +75,7 @@ TEST(RoundingMargin, TheMidpointBelowAPowerOfTwoIsHalfAsFar) {
   // binade below): the margin is far inside that, so values just above 1 are answered.
   for (const std::int64_t above_one : {std::int64_t{0}, std::int64_t{1}, threshold}) {
     const double y = from_bits64(bits(1.0) + above_one);
-    float result;
+    float result = 0;
     EXPECT_TRUE(margin.narrow(y, result)) << above_one;
     EXPECT_EQ(result, 1.0f);
   }
@@ -105,7 +105,7 @@ const range_case range_cases[] = {
 TEST(RoundingMargin, TheEdgesOfTheFloatRangeAreBoundaries) {
   for (const range_case& c : range_cases) {
     for (const double sign : {1.0, -1.0}) {
-      float result;
+      float result = 0;
       EXPECT_EQ(margin.narrow(sign * c.y, result), c.answered) << c.what << " sign " << sign;
     }
   }
@@ -115,7 +115,7 @@ TEST(RoundingMargin, TheEdgesOfTheFloatRangeAreBoundaries) {
 TEST(RoundingMargin, AnsweredValuesNarrowWithoutErrno) {
   for (const double y : {FLT_MIN * (1 + (threshold + 1) * 0x1p-52),
                          FLT_MAX - (threshold + 1) * 0x1p+75}) {
-    float result;
+    float result = 0;
     ASSERT_TRUE(margin.narrow(y, result));
     errno = 0;
     EXPECT_EQ(bits(quorin::math::narrow_result<float>(y)), bits(result));

@@ -8,6 +8,8 @@
 //   exp_kernel(hi, lo)      e^(hi + lo), the same range for hi, |lo| <= 2^-30;
 //                           relative error below 2^-52.8 (half an ulp plus 2^-60), measured
 //                           2^-53.0 on sampled arguments.
+//   exp_reduction(hi, lo), exp_reduction(x)
+//                           the pieces of e^(hi + lo) or e^x before they are summed, for expm1.
 //   log_kernel_dd(x)        ln x as an unevaluated sum hi + lo, x a positive normal double;
 //                           relative error of hi + lo below 2^-58, measured 2^-59.8.
 //   log_kernel(x)           ln x rounded to double; relative error below 2^-52.9.
@@ -18,6 +20,9 @@
 //   log1p_kernel_dd(t)      ln(1 + t) as hi + lo, t > -1 with 1 + t normal; accurate for small t
 //                           too: relative error below 2^-58, measured 2^-59.6.
 //   log1p_kernel(t)         the same rounded to double; relative error below 2^-52.9.
+//   quick_log1p(t)          ln(1 + t) rounded to double, t > -1 with 1 + t normal: a
+//                           shorter reduction and polynomial for the float fast paths, whose
+//                           margins need far less; relative error below 2^-48.0.
 //
 // The bounds are checked against MPFR by tests/test_exp_log_kernels.cpp. The tables and
 // polynomials come from tools/approximations/ (exp, exp_table, log1p, log_table).
@@ -323,39 +328,357 @@ inline constexpr log_entry log_reduction[128] = {
   {0x1p-1, 0, 0},
 };
 
+struct quick_log_entry {
+  double c;       // the centre of the entry's interval of m, a multiple of 2^-10; 1 next to 1
+  double inv_c;   // 1/c rounded
+  double log_c;   // ln c rounded
+};
+
+// For m in [0x1.6ap-1, 0x1.6ap0) cut at the bit patterns into 256 intervals: of width 2^-9
+// below 1 (entries 0 .. 149) and 2^-8 above (150 .. 255). Entries 149 and 150, next to 1,
+// have c = 1, so that ln(1 + t) for small t keeps every bit of t
+// (tools/approximations/quick_log_table.sollya).
+alignas(64) inline constexpr quick_log_entry quick_log_reduction[256] = {
+  {0x1.6a8p-1, 0x1.6993f349cc726p0, -0x1.61965cdb02c1fp-2},
+  {0x1.6b8p-1, 0x1.68954dd2390bap0, -0x1.5ec433d5c35aep-2},
+  {0x1.6c8p-1, 0x1.67980e0bf08c7p0, -0x1.5bf406b543db2p-2},
+  {0x1.6d8p-1, 0x1.669c31075ab4p0, -0x1.5925d2b112a59p-2},
+  {0x1.6e8p-1, 0x1.65a1b3dd13357p0, -0x1.565995069514cp-2},
+  {0x1.6f8p-1, 0x1.64a893adcd25fp0, -0x1.538f4af8f72fep-2},
+  {0x1.708p-1, 0x1.63b0cda236e1cp0, -0x1.50c6f1d11b97cp-2},
+  {0x1.718p-1, 0x1.62ba5eeade65ep0, -0x1.4e0086dd8bacap-2},
+  {0x1.728p-1, 0x1.61c544c0161c5p0, -0x1.4b3c077267e9ap-2},
+  {0x1.738p-1, 0x1.60d17c61da198p0, -0x1.487970e95877p-2},
+  {0x1.748p-1, 0x1.5fdf0317b5c6fp0, -0x1.45b8c0a17df13p-2},
+  {0x1.758p-1, 0x1.5eedd630a9fb3p0, -0x1.42f9f3ff62642p-2},
+  {0x1.768p-1, 0x1.5dfdf303137b6p0, -0x1.403d086cea79cp-2},
+  {0x1.778p-1, 0x1.5d0f56ec91e57p0, -0x1.3d81fb5946dbap-2},
+  {0x1.788p-1, 0x1.5c21ff51ef005p0, -0x1.3ac8ca38e5c5fp-2},
+  {0x1.798p-1, 0x1.5b35e99f06714p0, -0x1.3811728564cb2p-2},
+  {0x1.7a8p-1, 0x1.5a4b1346add2bp0, -0x1.355bf1bd82c8bp-2},
+  {0x1.7b8p-1, 0x1.596179c29d2cep0, -0x1.32a84565120a8p-2},
+  {0x1.7c8p-1, 0x1.58791a9357ccep0, -0x1.2ff66b04ea9d4p-2},
+  {0x1.7d8p-1, 0x1.5791f34015792p0, -0x1.2d46602adcceep-2},
+  {0x1.7e8p-1, 0x1.56ac0156ac015p0, -0x1.2a982269a3dbfp-2},
+  {0x1.7f8p-1, 0x1.55c7426b79286p0, -0x1.27ebaf58d8c9dp-2},
+  {0x1.808p-1, 0x1.54e3b4194ce66p0, -0x1.25410494e56c7p-2},
+  {0x1.818p-1, 0x1.5401540154015p0, -0x1.22981fbef797bp-2},
+  {0x1.828p-1, 0x1.53201fcb02fb1p0, -0x1.1ff0fe7cf47a7p-2},
+  {0x1.838p-1, 0x1.5240152401524p0, -0x1.1d4b9e796c245p-2},
+  {0x1.848p-1, 0x1.516131c015161p0, -0x1.1aa7fd638d33fp-2},
+  {0x1.858p-1, 0x1.508373590ec9cp0, -0x1.180618ef18adfp-2},
+  {0x1.868p-1, 0x1.4fa6d7aeb597cp0, -0x1.1565eed455fc3p-2},
+  {0x1.878p-1, 0x1.4ecb5c86b3d24p0, -0x1.12c77cd00713bp-2},
+  {0x1.888p-1, 0x1.4df0ffac83c01p0, -0x1.102ac0a35cc1cp-2},
+  {0x1.898p-1, 0x1.4d17bef15cb4ep0, -0x1.0d8fb813eb1efp-2},
+  {0x1.8a8p-1, 0x1.4c3f982c20723p0, -0x1.0af660eb9e279p-2},
+  {0x1.8b8p-1, 0x1.4b68893948d1cp0, -0x1.085eb8f8ae797p-2},
+  {0x1.8c8p-1, 0x1.4a928ffad5b5cp0, -0x1.05c8be0d9635ap-2},
+  {0x1.8d8p-1, 0x1.49bdaa583b401p0, -0x1.03346e0106062p-2},
+  {0x1.8e8p-1, 0x1.48e9d63e504d1p0, -0x1.00a1c6adda473p-2},
+  {0x1.8f8p-1, 0x1.4817119f3d325p0, -0x1.fc218be620a5ep-3},
+  {0x1.908p-1, 0x1.47455a726abf2p0, -0x1.f702d36777dfp-3},
+  {0x1.918p-1, 0x1.4674aeb4717e9p0, -0x1.f1e75fadf9bdep-3},
+  {0x1.928p-1, 0x1.45a50c670938fp0, -0x1.eccf2c8fe920ap-3},
+  {0x1.938p-1, 0x1.44d67190f8b43p0, -0x1.e7ba35eb77e2ap-3},
+  {0x1.948p-1, 0x1.4408dc3e05b22p0, -0x1.e2a877a6b2c12p-3},
+  {0x1.958p-1, 0x1.433c4a7ee52b4p0, -0x1.dd99edaf6d7e9p-3},
+  {0x1.968p-1, 0x1.4270ba692bc4dp0, -0x1.d88e93fb2f45p-3},
+  {0x1.978p-1, 0x1.41a62a173e821p0, -0x1.d38666871f465p-3},
+  {0x1.988p-1, 0x1.40dc97a843ae8p0, -0x1.ce816157f1988p-3},
+  {0x1.998p-1, 0x1.4014014014014p0, -0x1.c97f8079d44ecp-3},
+  {0x1.9a8p-1, 0x1.3f4c65072bf74p0, -0x1.c480c0005ccd1p-3},
+  {0x1.9b8p-1, 0x1.3e85c12a9d651p0, -0x1.bf851c067555fp-3},
+  {0x1.9c8p-1, 0x1.3dc013dc013dcp0, -0x1.ba8c90ae4ad19p-3},
+  {0x1.9d8p-1, 0x1.3cfb5b51698ebp0, -0x1.b5971a213acdbp-3},
+  {0x1.9e8p-1, 0x1.3c3795c553afbp0, -0x1.b0a4b48fc1b46p-3},
+  {0x1.9f8p-1, 0x1.3b74c1769aa5cp0, -0x1.abb55c31693adp-3},
+  {0x1.a08p-1, 0x1.3ab2dca869b81p0, -0x1.a6c90d44b704ep-3},
+  {0x1.a18p-1, 0x1.39f1e5a22f36ep0, -0x1.a1dfc40f1b7f1p-3},
+  {0x1.a28p-1, 0x1.3931daaf8f721p0, -0x1.9cf97cdce0ec3p-3},
+  {0x1.a38p-1, 0x1.3872ba2057e04p0, -0x1.981634011aa75p-3},
+  {0x1.a48p-1, 0x1.37b4824872744p0, -0x1.9335e5d594989p-3},
+  {0x1.a58p-1, 0x1.36f7317fd9212p0, -0x1.8e588ebac2dbfp-3},
+  {0x1.a68p-1, 0x1.363ac622898b1p0, -0x1.897e2b17b19a5p-3},
+  {0x1.a78p-1, 0x1.357f3e9078e5bp0, -0x1.84a6b759f512fp-3},
+  {0x1.a88p-1, 0x1.34c4992d87fd9p0, -0x1.7fd22ff599d4fp-3},
+  {0x1.a98p-1, 0x1.340ad461776d3p0, -0x1.7b0091651528cp-3},
+  {0x1.aa8p-1, 0x1.3351ee97dbfc6p0, -0x1.7631d82935a86p-3},
+  {0x1.ab8p-1, 0x1.3299e6401329ap0, -0x1.716600c914054p-3},
+  {0x1.ac8p-1, 0x1.31e2b9cd37dc2p0, -0x1.6c9d07d203fc7p-3},
+  {0x1.ad8p-1, 0x1.312c67b6173eep0, -0x1.67d6e9d785771p-3},
+  {0x1.ae8p-1, 0x1.3076ee7525c2cp0, -0x1.6313a37335d76p-3},
+  {0x1.af8p-1, 0x1.2fc24c8874486p0, -0x1.5e533144c1719p-3},
+  {0x1.b08p-1, 0x1.2f0e8071a5703p0, -0x1.59958ff1d52f1p-3},
+  {0x1.b18p-1, 0x1.2e5b88b5e3104p0, -0x1.54dabc26105d2p-3},
+  {0x1.b28p-1, 0x1.2da963ddd3cfbp0, -0x1.5022b292f6a45p-3},
+  {0x1.b38p-1, 0x1.2cf8107590e67p0, -0x1.4b6d6fefe22a4p-3},
+  {0x1.b48p-1, 0x1.2c478d0c9c013p0, -0x1.46baf0f9f5db7p-3},
+  {0x1.b58p-1, 0x1.2b97d835d548ep0, -0x1.420b32740fdd4p-3},
+  {0x1.b68p-1, 0x1.2ae8f087718dp0, -0x1.3d5e3126bc27fp-3},
+  {0x1.b78p-1, 0x1.2a3ad49af0907p0, -0x1.38b3e9e027479p-3},
+  {0x1.b88p-1, 0x1.298d830d1378p0, -0x1.340c59741142ep-3},
+  {0x1.b98p-1, 0x1.28e0fa7dd35a3p0, -0x1.2f677cbbc0a96p-3},
+  {0x1.ba8p-1, 0x1.2835399057efdp0, -0x1.2ac55095f5c59p-3},
+  {0x1.bb8p-1, 0x1.278a3eeaee65p0, -0x1.2625d1e6ddf57p-3},
+  {0x1.bc8p-1, 0x1.26e009370049cp0, -0x1.2188fd9807263p-3},
+  {0x1.bd8p-1, 0x1.263697210aa18p0, -0x1.1ceed09853752p-3},
+  {0x1.be8p-1, 0x1.258de75895121p0, -0x1.185747dbecf34p-3},
+  {0x1.bf8p-1, 0x1.24e5f89029305p0, -0x1.13c2605c398c3p-3},
+  {0x1.c08p-1, 0x1.243ec97d49eaep0, -0x1.0f301717cf0fbp-3},
+  {0x1.c18p-1, 0x1.239858d86b11fp0, -0x1.0aa06912675d5p-3},
+  {0x1.c28p-1, 0x1.22f2a55ce8fc5p0, -0x1.06135354d4b18p-3},
+  {0x1.c38p-1, 0x1.224dadc900489p0, -0x1.0188d2ecf614p-3},
+  {0x1.c48p-1, 0x1.21a970ddc5ba7p0, -0x1.fa01c9db57ce2p-4},
+  {0x1.c58p-1, 0x1.2105ed5f1e336p0, -0x1.f0f70cdd992e3p-4},
+  {0x1.c68p-1, 0x1.20632213b6c6dp0, -0x1.e7f1691a32d3ep-4},
+  {0x1.c78p-1, 0x1.1fc10dc4fce8bp0, -0x1.def0d8d466db9p-4},
+  {0x1.c88p-1, 0x1.1f1faf3f16b64p0, -0x1.d5f55659210e2p-4},
+  {0x1.c98p-1, 0x1.1e7f0550db594p0, -0x1.ccfedbfee13a8p-4},
+  {0x1.ca8p-1, 0x1.1ddf0ecbcb841p0, -0x1.c40d6425a5cb1p-4},
+  {0x1.cb8p-1, 0x1.1d3fca840a074p0, -0x1.bb20e936d6974p-4},
+  {0x1.cc8p-1, 0x1.1ca13750547fep0, -0x1.b23965a52ffp-4},
+  {0x1.cd8p-1, 0x1.1c035409fc1dfp0, -0x1.a956d3ecade63p-4},
+  {0x1.ce8p-1, 0x1.1b661f8cde833p0, -0x1.a0792e9277cacp-4},
+  {0x1.cf8p-1, 0x1.1ac998b75eb9p0, -0x1.97a07024cbe74p-4},
+  {0x1.d08p-1, 0x1.1a2dbe6a5e3e4p0, -0x1.8ecc933aeb6e8p-4},
+  {0x1.d18p-1, 0x1.19928f89362b7p0, -0x1.85fd927506a48p-4},
+  {0x1.d28p-1, 0x1.18f80af9b06dcp0, -0x1.7d33687c293c9p-4},
+  {0x1.d38p-1, 0x1.185e2fa401186p0, -0x1.746e100226ed9p-4},
+  {0x1.d48p-1, 0x1.17c4fc72bfcb9p0, -0x1.6bad83c1883b6p-4},
+  {0x1.d58p-1, 0x1.172c7052e1316p0, -0x1.62f1be7d77743p-4},
+  {0x1.d68p-1, 0x1.16948a33b08fap0, -0x1.5a3abb01ade25p-4},
+  {0x1.d78p-1, 0x1.15fd4906c96f1p0, -0x1.518874226130ap-4},
+  {0x1.d88p-1, 0x1.1566abc011567p0, -0x1.48dae4bc31018p-4},
+  {0x1.d98p-1, 0x1.14d0b155b19aep0, -0x1.403207b414b7fp-4},
+  {0x1.da8p-1, 0x1.143b58c01143bp0, -0x1.378dd7f749714p-4},
+  {0x1.db8p-1, 0x1.13a6a0f9cf01ep0, -0x1.2eee507b40301p-4},
+  {0x1.dc8p-1, 0x1.131288ffbb3b6p0, -0x1.26536c3d8c369p-4},
+  {0x1.dd8p-1, 0x1.127f0fd0d2295p0, -0x1.1dbd2643d190bp-4},
+  {0x1.de8p-1, 0x1.11ec346e36092p0, -0x1.152b799bb3cc9p-4},
+  {0x1.df8p-1, 0x1.1159f5db29606p0, -0x1.0c9e615ac4e17p-4},
+  {0x1.e08p-1, 0x1.10c8531d0952ep0, -0x1.0415d89e74444p-4},
+  {0x1.e18p-1, 0x1.10374b3b480aap0, -0x1.f723b517fc523p-5},
+  {0x1.e28p-1, 0x1.0fa6dd3f67322p0, -0x1.e624c4a0b5e1bp-5},
+  {0x1.e38p-1, 0x1.0f170834f27fap0, -0x1.d52ed6405d86fp-5},
+  {0x1.e48p-1, 0x1.0e87cb297a51ep0, -0x1.c441e06f72a9ep-5},
+  {0x1.e58p-1, 0x1.0df9252c8e5e6p0, -0x1.b35dd9b58baadp-5},
+  {0x1.e68p-1, 0x1.0d6b154fb86f9p0, -0x1.a282b8a936171p-5},
+  {0x1.e78p-1, 0x1.0cdd9aa677344p0, -0x1.91b073efd7314p-5},
+  {0x1.e88p-1, 0x1.0c50b446391f3p0, -0x1.80e7023d8ccc4p-5},
+  {0x1.e98p-1, 0x1.0bc4614657569p0, -0x1.70265a550e777p-5},
+  {0x1.ea8p-1, 0x1.0b38a0c010b39p0, -0x1.5f6e73078efb8p-5},
+  {0x1.eb8p-1, 0x1.0aad71ce84d16p0, -0x1.4ebf43349e26fp-5},
+  {0x1.ec8p-1, 0x1.0a22d38eaf2bfp0, -0x1.3e18c1ca0ae92p-5},
+  {0x1.ed8p-1, 0x1.0998c51f624d5p0, -0x1.2d7ae5c3c5baep-5},
+  {0x1.ee8p-1, 0x1.090f45a1430aap0, -0x1.1ce5a62bc353ap-5},
+  {0x1.ef8p-1, 0x1.08865436c3cf7p0, -0x1.0c58fa19dfaaap-5},
+  {0x1.f08p-1, 0x1.07fdf0041ff7cp0, -0x1.f7a9b16782856p-6},
+  {0x1.f18p-1, 0x1.0776182f57386p0, -0x1.d6b2725979802p-6},
+  {0x1.f28p-1, 0x1.06eecbe029155p0, -0x1.b5cc258b718e6p-6},
+  {0x1.f38p-1, 0x1.06680a4010668p0, -0x1.94f6b99a24475p-6},
+  {0x1.f48p-1, 0x1.05e1d27a3ee9cp0, -0x1.74321d3d006d3p-6},
+  {0x1.f58p-1, 0x1.055c23bb98e2ap0, -0x1.537e3f45f3565p-6},
+  {0x1.f68p-1, 0x1.04d6fd32b0c7bp0, -0x1.32db0ea132e22p-6},
+  {0x1.f78p-1, 0x1.04525e0fc2fcbp0, -0x1.12487a5507f7p-6},
+  {0x1.f88p-1, 0x1.03ce4584b19ap0, -0x1.e38ce3033310cp-7},
+  {0x1.f98p-1, 0x1.034ab2c50040dp0, -0x1.a2a9c6c170462p-7},
+  {0x1.fa8p-1, 0x1.02c7a505cffbfp0, -0x1.61e77e8b53fc6p-7},
+  {0x1.fb8p-1, 0x1.02451b7ddb2d2p0, -0x1.2145e939ef1e9p-7},
+  {0x1.fc8p-1, 0x1.01c315657186bp0, -0x1.c189cbb0e27fbp-8},
+  {0x1.fd8p-1, 0x1.014191f674111p0, -0x1.40c8a747878e2p-8},
+  {0x1.fe8p-1, 0x1.00c0906c513cfp0, -0x1.80904828985cp-9},
+  {0x1p0, 0x1p0, 0},
+  {0x1p0, 0x1p0, 0},
+  {0x1.018p0, 0x1.fd04794a10e6ap-1, 0x1.7ee11ebd82e94p-8},
+  {0x1.028p0, 0x1.fb0c610d5e939p-1, 0x1.3e7295d25a7d9p-7},
+  {0x1.038p0, 0x1.f9182b6813bafp-1, 0x1.bcf712c74384cp-7},
+  {0x1.048p0, 0x1.f727cce5f530ap-1, 0x1.1d7f7eb9eebe7p-6},
+  {0x1.058p0, 0x1.f53b3a3fa204ep-1, 0x1.5c45a51b8d389p-6},
+  {0x1.068p0, 0x1.f3526859b8cecp-1, 0x1.9ace7551cc514p-6},
+  {0x1.078p0, 0x1.f16d4c4401f17p-1, 0x1.d91a66c543cc4p-6},
+  {0x1.088p0, 0x1.ef8bdb389ebadp-1, 0x1.0b94f7c196176p-5},
+  {0x1.098p0, 0x1.edae0a9b3d3a5p-1, 0x1.2a7ec2214e873p-5},
+  {0x1.0a8p0, 0x1.ebd3cff850b0cp-1, 0x1.494acc34d911cp-5},
+  {0x1.0b8p0, 0x1.e9fd21044e799p-1, 0x1.67f94f094bd98p-5},
+  {0x1.0c8p0, 0x1.e829f39aef509p-1, 0x1.868a83083f6cfp-5},
+  {0x1.0d8p0, 0x1.e65a3dbe74d6bp-1, 0x1.a4fe9ffa3d235p-5},
+  {0x1.0e8p0, 0x1.e48df596f3394p-1, 0x1.c355dd0921f2dp-5},
+  {0x1.0f8p0, 0x1.e2c511719ee16p-1, 0x1.e19070c276016p-5},
+  {0x1.108p0, 0x1.e0ff87c01e1p-1, 0x1.ffae9119b9303p-5},
+  {0x1.118p0, 0x1.df3d4f17de4dbp-1, 0x1.0ed839b5526fep-4},
+  {0x1.128p0, 0x1.dd7e5e316d94cp-1, 0x1.1dcb263db1944p-4},
+  {0x1.138p0, 0x1.dbc2abe7d71d4p-1, 0x1.2cb0283f5de1fp-4},
+  {0x1.148p0, 0x1.da0a2f3803b41p-1, 0x1.3b87598b1b6eep-4},
+  {0x1.158p0, 0x1.d854df401d855p-1, 0x1.4a50d3aa1b04p-4},
+  {0x1.168p0, 0x1.d6a2b33ef7448p-1, 0x1.590cafdf01c28p-4},
+  {0x1.178p0, 0x1.d4f3a293769cap-1, 0x1.67bb0726ec0fcp-4},
+  {0x1.188p0, 0x1.d347a4bc01d34p-1, 0x1.765bf23a6be13p-4},
+  {0x1.198p0, 0x1.d19eb155f08a4p-1, 0x1.84ef898e8282ap-4},
+  {0x1.1a8p0, 0x1.cff8c01cff8cp-1, 0x1.9375e55595edep-4},
+  {0x1.1b8p0, 0x1.ce55c8eac79p-1, 0x1.a1ef1d8061cd4p-4},
+  {0x1.1c8p0, 0x1.ccb5c3b636e3ap-1, 0x1.b05b49bee43fep-4},
+  {0x1.1d8p0, 0x1.cb18a8930de6p-1, 0x1.beba818146765p-4},
+  {0x1.1e8p0, 0x1.c97e6fb15e44dp-1, 0x1.cd0cdbf8c13e1p-4},
+  {0x1.1f8p0, 0x1.c7e7115d0ce95p-1, 0x1.db5270187d927p-4},
+  {0x1.208p0, 0x1.c65285fd56843p-1, 0x1.e98b549671467p-4},
+  {0x1.218p0, 0x1.c4c0c61456a8ep-1, 0x1.f7b79fec37ddfp-4},
+  {0x1.228p0, 0x1.c331ca3e91679p-1, 0x1.02ebb42bf3d4bp-3},
+  {0x1.238p0, 0x1.c1a58b327f576p-1, 0x1.09f561ee719c3p-3},
+  {0x1.248p0, 0x1.c01c01c01c01cp-1, 0x1.10f8e422539b1p-3},
+  {0x1.258p0, 0x1.be9526d0769fap-1, 0x1.17f6458fca611p-3},
+  {0x1.268p0, 0x1.bd10f365451b6p-1, 0x1.1eed90e2dc2c3p-3},
+  {0x1.278p0, 0x1.bb8f609879493p-1, 0x1.25ded0abc6ad2p-3},
+  {0x1.288p0, 0x1.ba10679bd8488p-1, 0x1.2cca0f5f5f251p-3},
+  {0x1.298p0, 0x1.b89401b89401cp-1, 0x1.33af575770e4fp-3},
+  {0x1.2a8p0, 0x1.b71a284ee6b34p-1, 0x1.3a8eb2d31a376p-3},
+  {0x1.2b8p0, 0x1.b5a2d4d5b081fp-1, 0x1.41682bf727bcp-3},
+  {0x1.2c8p0, 0x1.b42e00da17007p-1, 0x1.483bccce6e3ddp-3},
+  {0x1.2d8p0, 0x1.b2bba5ff26a23p-1, 0x1.4f099f4a230b2p-3},
+  {0x1.2e8p0, 0x1.b14bbdfd760e6p-1, 0x1.55d1ad4232d6fp-3},
+  {0x1.2f8p0, 0x1.afde42a2cb482p-1, 0x1.5c940075972b9p-3},
+  {0x1.308p0, 0x1.ae732dd1c2a09p-1, 0x1.6350a28aaa758p-3},
+  {0x1.318p0, 0x1.ad0a798177693p-1, 0x1.6a079d0f7aad2p-3},
+  {0x1.328p0, 0x1.aba41fbd2e5b1p-1, 0x1.70b8f97a1aa75p-3},
+  {0x1.338p0, 0x1.aa401aa401aa4p-1, 0x1.7764c128f2127p-3},
+  {0x1.348p0, 0x1.a8de64688ebabp-1, 0x1.7e0afd630c274p-3},
+  {0x1.358p0, 0x1.a77ef750a56dap-1, 0x1.84abb75865139p-3},
+  {0x1.368p0, 0x1.a621cdb4f8fdfp-1, 0x1.8b46f8223625bp-3},
+  {0x1.378p0, 0x1.a4c6e200d2637p-1, 0x1.91dcc8c340bdep-3},
+  {0x1.388p0, 0x1.a36e2eb1c432dp-1, 0x1.986d3228180cap-3},
+  {0x1.398p0, 0x1.a217ae575ff2fp-1, 0x1.9ef83d2769a34p-3},
+  {0x1.3a8p0, 0x1.a0c35b92ecdf1p-1, 0x1.a57df28244dcdp-3},
+  {0x1.3b8p0, 0x1.9f713117200dp-1, 0x1.abfe5ae46124cp-3},
+  {0x1.3c8p0, 0x1.9e2129a7d5f0ap-1, 0x1.b2797ee46320cp-3},
+  {0x1.3d8p0, 0x1.9cd34019cd34p-1, 0x1.b8ef670420c3bp-3},
+  {0x1.3e8p0, 0x1.9b876f5262dd1p-1, 0x1.bf601bb0e44e2p-3},
+  {0x1.3f8p0, 0x1.9a3db2474fb98p-1, 0x1.c5cba543ae425p-3},
+  {0x1.408p0, 0x1.98f603fe670ap-1, 0x1.cc320c0176502p-3},
+  {0x1.418p0, 0x1.97b05f8d56652p-1, 0x1.d293581b6b3e7p-3},
+  {0x1.428p0, 0x1.966cc01966ccp-1, 0x1.d8ef91af31d5ep-3},
+  {0x1.438p0, 0x1.952b20d73ee97p-1, 0x1.df46c0c722d2fp-3},
+  {0x1.448p0, 0x1.93eb7d0aa6759p-1, 0x1.e598ed5a87e2fp-3},
+  {0x1.458p0, 0x1.92add0064ab74p-1, 0x1.ebe61f4dd7b0bp-3},
+  {0x1.468p0, 0x1.9172152b841ddp-1, 0x1.f22e5e72f105dp-3},
+  {0x1.478p0, 0x1.903847ea1cec1p-1, 0x1.f871b28955045p-3},
+  {0x1.488p0, 0x1.8f0063c018fp-1, 0x1.feb0233e607ccp-3},
+  {0x1.498p0, 0x1.8dca64397e408p-1, 0x1.0274dc16c232fp-2},
+  {0x1.4a8p0, 0x1.8c9644f01efbcp-1, 0x1.058f3c703ebc6p-2},
+  {0x1.4b8p0, 0x1.8b64018b64019p-1, 0x1.08a73667c57afp-2},
+  {0x1.4c8p0, 0x1.8a3395c018a34p-1, 0x1.0bbccdb0d24bdp-2},
+  {0x1.4d8p0, 0x1.8904fd503744bp-1, 0x1.0ed005f657da4p-2},
+  {0x1.4e8p0, 0x1.87d8340ab6e97p-1, 0x1.11e0e2dad9cb7p-2},
+  {0x1.4f8p0, 0x1.86ad35cb59a84p-1, 0x1.14ef67f88685ap-2},
+  {0x1.508p0, 0x1.8583fe7a7c018p-1, 0x1.17fb98e15095dp-2},
+  {0x1.518p0, 0x1.845c8a0ce5129p-1, 0x1.1b05791f07b49p-2},
+  {0x1.528p0, 0x1.8336d48397a24p-1, 0x1.1e0d0c33716bep-2},
+  {0x1.538p0, 0x1.8212d9eba4018p-1, 0x1.211255986160cp-2},
+  {0x1.548p0, 0x1.80f0965dfabcbp-1, 0x1.241558bfd1404p-2},
+  {0x1.558p0, 0x1.7fd005ff4018p-1, 0x1.27161913f853dp-2},
+  {0x1.568p0, 0x1.7eb124ffa053bp-1, 0x1.2a1499f762bc9p-2},
+  {0x1.578p0, 0x1.7d93ef9aa4b46p-1, 0x1.2d10dec508583p-2},
+  {0x1.588p0, 0x1.7c7862170949fp-1, 0x1.300aead06350cp-2},
+  {0x1.598p0, 0x1.7b5e78c693733p-1, 0x1.3302c16586588p-2},
+  {0x1.5a8p0, 0x1.7a463005e918cp-1, 0x1.35f865c93293ep-2},
+  {0x1.5b8p0, 0x1.792f843c689c3p-1, 0x1.38ebdb38ed321p-2},
+  {0x1.5c8p0, 0x1.781a71dc01782p-1, 0x1.3bdd24eb14b6ap-2},
+  {0x1.5d8p0, 0x1.7706f5610d8dp-1, 0x1.3ecc460ef5f5p-2},
+  {0x1.5e8p0, 0x1.75f50b522b17cp-1, 0x1.41b941cce0beep-2},
+  {0x1.5f8p0, 0x1.74e4b040174e5p-1, 0x1.44a41b463c47cp-2},
+  {0x1.608p0, 0x1.73d5e0c5899f7p-1, 0x1.478cd5959b3d9p-2},
+  {0x1.618p0, 0x1.72c899870f91fp-1, 0x1.4a7373cecf997p-2},
+  {0x1.628p0, 0x1.71bcd732e940ap-1, 0x1.4d57f8fefe27fp-2},
+  {0x1.638p0, 0x1.70b29680e66fap-1, 0x1.503a682cb1cb3p-2},
+  {0x1.648p0, 0x1.6fa9d4324438p-1, 0x1.531ac457ee77ep-2},
+  {0x1.658p0, 0x1.6ea28d118b474p-1, 0x1.55f9107a43ee2p-2},
+  {0x1.668p0, 0x1.6d9cbdf26eaefp-1, 0x1.58d54f86e02f2p-2},
+  {0x1.678p0, 0x1.6c9863b1ab429p-1, 0x1.5baf846aa1b19p-2},
+  {0x1.688p0, 0x1.6b957b34e7803p-1, 0x1.5e87b20c2954ap-2},
+  {0x1.698p0, 0x1.6a94016a94017p-1, 0x1.615ddb4bec13cp-2},
+};
+
 }  // namespace kernel_tables
 
-// e^(hi + lo): hi = k ln2/128 + r with |r| <= ln2/256, e^(hi + lo) = 2^(k/128) e^(r + lo).
-inline double exp_kernel(double hi, double lo) noexcept {
-  constexpr double inverse_step = 0x1.71547652b82fep7;  // 128/ln2
-  // ln2/128 = step_hi + step_lo; step_hi has 34 bits, so k step_hi is exact for |k| < 2^18
-  // and hi - k step_hi is exact (Sterbenz).
-  constexpr double step_hi = 0x1.62e42fef8p-8;
-  constexpr double step_lo = 0x1.1cf79abc9e3b4p-43;
-  // Adding 1.5 * 2^52 rounds to an integer in round-to-nearest; the low bits hold k.
-  constexpr double shift = 0x1.8p52;
-  const double shifted = hi * inverse_step + shift;
-  const double k_value = shifted - shift;
-  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(shift));
-  const double r = (hi - k_value * step_hi) + (lo - k_value * step_lo);
+// e^(hi + lo) = 2^e (t_hi + t_lo) (1 + p): 2^(k/128) = 2^e 2^(j/128) with the table's
+// t_hi + t_lo = 2^(j/128), and e^r - 1 = p for the remainder |r| <= ln2/256. exp_kernel adds
+// them up; expm1 subtracts 1 first. The power of two is applied last, so that the small
+// terms never become subnormal.
+struct exp_reduced {
+  double t_hi;
+  double t_lo;
+  double p;
+  double two_e;
+};
 
-  // e^r - 1 - r on [-ln2/256, ln2/256] widened by 2^-30, degree 5, relative error of
-  // 1 + r + ... below 2^-65.3 (tools/approximations/exp.sollya).
+namespace exp_constants {
+inline constexpr double inverse_step = 0x1.71547652b82fep7;  // 128/ln2
+// ln2/128 = step_hi + step_lo; step_hi has 34 bits, so k step_hi is exact for |k| < 2^18
+// and x - k step_hi is exact (Sterbenz).
+inline constexpr double step_hi = 0x1.62e42fef8p-8;
+inline constexpr double step_lo = 0x1.1cf79abc9e3b4p-43;
+}  // namespace exp_constants
+
+// e^r - 1 for |r| <= ln2/256 (widened by 2^-30): degree 5, relative error of 1 + r + ...
+// below 2^-65.3 (tools/approximations/exp.sollya).
+inline double exp_remainder(double r) noexcept {
   constexpr double c2 = 0x1.ffffffffffdbdp-2;
   constexpr double c3 = 0x1.5555555555766p-3;
   constexpr double c4 = 0x1.55555cf16eb43p-5;
   constexpr double c5 = 0x1.11110f0d040c8p-7;
   const double r2 = r * r;
-  const double p = r + r2 * ((c2 + r * c3) + r2 * (c4 + r * c5));
+  return r + r2 * ((c2 + r * c3) + r2 * (c4 + r * c5));
+}
 
-  const std::int64_t j = k & 127;
-  const int e = static_cast<int>((k - j) / 128);
-  const double_double t = kernel_tables::exp2_fractions[j];
-  return (t.hi + (t.hi * p + t.lo)) * power_of_two(e);
+// k = round(x 128/ln2) and the remainder r = x - k ln2/128 (plus lo), |r| <= ln2/256.
+struct exp_argument {
+  std::int64_t k;
+  double r;
+};
+
+// Adding 1.5 * 2^52 rounds to an integer in round-to-nearest, and the low bits of the sum
+// hold it: shorter latency than a conversion to an integer and back.
+inline constexpr double exp_shift = 0x1.8p52;
+
+inline exp_argument exp_reduce(double hi, double lo) noexcept {
+  using namespace exp_constants;
+  const double shifted = hi * inverse_step + exp_shift;
+  const double k_value = shifted - exp_shift;
+  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(exp_shift));
+  return {k, (hi - k_value * step_hi) + (lo - k_value * step_lo)};
+}
+
+inline exp_argument exp_reduce(double x) noexcept {
+  using namespace exp_constants;
+  const double shifted = x * inverse_step + exp_shift;
+  const double k_value = shifted - exp_shift;
+  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(exp_shift));
+  return {k, (x - k_value * step_hi) - k_value * step_lo};
+}
+
+inline exp_reduced exp_from_remainder(const exp_argument& a) noexcept {
+  const double_double t = kernel_tables::exp2_fractions[a.k & 127];
+  // k >> 7 is floor(k / 128): GCC shifts signed integers arithmetically.
+  return {t.hi, t.lo, exp_remainder(a.r), power_of_two(static_cast<int>(a.k >> 7))};
+}
+
+inline exp_reduced exp_reduction(double hi, double lo) noexcept {
+  return exp_from_remainder(exp_reduce(hi, lo));
+}
+
+// The same for a plain double, one subtraction fewer.
+inline exp_reduced exp_reduction(double x) noexcept {
+  return exp_from_remainder(exp_reduce(x));
+}
+
+// e^(hi + lo). 2^e is a normal double on the kernel's domain, so the scaling is exact.
+inline double exp_kernel(double hi, double lo) noexcept {
+  const exp_reduced e = exp_reduction(hi, lo);
+  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
 }
 
 inline double exp_kernel(double x) noexcept {
-  return exp_kernel(x, 0.0);
+  const exp_reduced e = exp_reduction(x);
+  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
 }
 
 // ln(1 + r) - r for -0x1.2p-8 <= r <= 0x1.02p-7: the polynomial of degree 7 whose relative
@@ -440,6 +763,45 @@ inline double_double log1p_kernel_dd(double t) noexcept {
 inline double log1p_kernel(double t) noexcept {
   const double_double v = log1p_kernel_dd(t);
   return v.hi + v.lo;
+}
+
+// ln(1 + t) = e ln2 + ln c + ln(1 + r) with 1 + t = 2^e m, m in [0x1.6ap-1, 0x1.6ap0), and
+// r = (m - c)/c. m - c is formed without rounding 1 + t, as t 2^-e - (c - 2^-e): scaling by
+// 2^-e is exact, c - 2^-e is exact for e <= 52 (c has 11 bits), and the difference of the two
+// is exact by Sterbenz's lemma, since both lie within a factor of 2 of each other (or c = 1
+// and e = 0). Only the product with 1/c rounds, so r has a relative error below 2^-52.
+// Beyond e = 52, 1 + t is t to within 2^-52 and the result exceeds 36: the roundings there
+// are far below the bound.
+//
+// e and the entry come from near_one_plus_t, any double within a few units in the last place
+// of 1 + t: a caller that has one before t itself (asinh's x + sqrt(x^2 + 1)) starts the
+// table lookup early. Near the edge of an interval it may pick the neighbouring entry; r then
+// exceeds the interval by a few units of its last place, which the polynomial's widened
+// domain covers, and next to 1 the difference above stays exact (t is near 2^-8 there).
+inline double quick_log1p(double t, double near_one_plus_t) noexcept {
+  // The pattern of 0x1.6ap-1, a multiple of 2^44, so that 1 starts an interval.
+  constexpr std::uint64_t low_end = 0x3fe6a00000000000ull;
+  constexpr double ln2 = 0x1.62e42fefa39efp-1;
+  const std::uint64_t offset = bits_of(near_one_plus_t) - low_end;
+  const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
+  const kernel_tables::quick_log_entry& entry =
+      kernel_tables::quick_log_reduction[(offset >> 44) & 255];
+  const double scale = double_from_bits(static_cast<std::uint64_t>(0x3ff - e) << 52);  // 2^-e
+  const double r = (t * scale - (entry.c - scale)) * entry.inv_c;
+
+  // ln(1 + r) on [-0x1.02p-9, 0x1.02p-8], degree 5, r - r^2/2 fixed, relative error below
+  // 2^-48.18 (tools/approximations/quick_log1p.sollya). Evaluated in two halves so that
+  // the chain of dependent operations stays short.
+  constexpr double c3 = 0x1.555555872f7e8p-2;
+  constexpr double c4 = -0x1.000011a267f35p-2;
+  constexpr double c5 = 0x1.980a5f3758867p-3;
+  const double r2 = r * r;
+  const double p = r + r2 * ((-0.5 + r * c3) + r2 * (c4 + r * c5));
+  return (static_cast<double>(e) * ln2 + entry.log_c) + p;
+}
+
+inline double quick_log1p(double t) noexcept {
+  return quick_log1p(t, 1 + t);
 }
 
 }  // namespace quorin::math::detail

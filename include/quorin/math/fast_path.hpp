@@ -24,8 +24,8 @@
 // separate the bottom of a binade from the midpoint below it, so looking at the 29 bits that
 // narrowing drops is enough.
 //
-// round_to_nearest() costs two float additions: 1 + 1.5*2^-24 and -1 - 1.5*2^-24 both round
-// away from 1 in magnitude only under round-to-nearest. It raises inexact, so call it after the
+// round_to_nearest() costs one vector addition of two lanes: 1 + 1.5*2^-24 and
+// -1 - 1.5*2^-24 both round away from 1 in magnitude only under round-to-nearest. It raises inexact, so call it after the
 // filters that send exact and special inputs to the reference algorithm. It reads no control
 // register, and flush-to-zero and denormals-are-zero do not change its answer.
 #pragma once
@@ -42,13 +42,19 @@ namespace quorin::math::detail {
 // empty asm statements so that the compiler, which assumes the default environment, can
 // neither fold the additions nor move them.
 inline bool round_to_nearest() noexcept {
-  float tiny = 0x1.8p-24f;
-  float one = 1.0f;
-  asm volatile("" : "+x"(tiny), "+x"(one));
-  float up = one + tiny;     // 1 + 2^-23 in nearest and upward, 1 otherwise
-  float down = -one - tiny;  // -1 - 2^-23 in nearest and downward, -1 otherwise
-  asm volatile("" : "+x"(up), "+x"(down));
-  return up != 1.0f && down != -1.0f;
+  using floats = float __attribute__((vector_size(16)));
+  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
+  floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  asm volatile("" : "+x"(one), "+x"(tiny));
+  // Both sums in one instruction: 1 + 2^-23 in nearest and upward (1 otherwise), and
+  // -1 - 2^-23 in nearest and downward (-1 otherwise).
+  floats sum = one + tiny;
+  asm volatile("" : "+x"(sum));
+  std::uint64_t low;
+  static_assert(sizeof low == 8);
+  __builtin_memcpy(&low, &sum, sizeof low);
+  // Compared as integers: two exact bit patterns, no unordered cases to branch on.
+  return low == 0xbf8000013f800001ull;
 }
 
 class rounding_margin {
@@ -63,11 +69,18 @@ class rounding_margin {
 
   // The float that both paths narrow to, stored in result, when y is clear of every boundary
   // by more than the margin; false otherwise (result untouched). Assumes round-to-nearest.
+  // The distance from y to the midpoint inside its float interval, in units of y's last
+  // place, is the dropped 29 bits minus 2^28: |distance| <= threshold is one unsigned
+  // comparison.
   bool narrow(double y, float& result) const noexcept {
     const double a = std::fabs(y);
     if (!(a > lower_ && a < upper_)) return false;
-    // Distance from y to the midpoint inside its float interval, in units of y's last place:
-    // the dropped 29 bits minus 2^28. |distance| <= threshold as one unsigned comparison.
+    return narrow_inside_range(y, result);
+  }
+
+  // narrow() for a y that the caller knows to lie in [2^-125, 2^127] or its negative, where
+  // none of the range's edges can come within the margin: the midpoint test alone.
+  bool narrow_inside_range(double y, float& result) const noexcept {
     const std::uint64_t dropped = bits_of(y) & ((std::uint64_t{1} << 29) - 1);
     if (dropped - (std::uint64_t{1} << 28) + threshold_ <= 2 * threshold_) return false;
     result = static_cast<float>(y);

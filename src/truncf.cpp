@@ -1,7 +1,5 @@
 #include "quorin_math_c99f.h"
 
-#include <sys/platform/x86.h>
-
 #include "quorin/math/rounding.hpp"
 
 namespace {
@@ -14,11 +12,15 @@ __attribute__((target("sse4.1"))) float truncf_sse41(float x) noexcept {
   return quorin::math::detail::trunc_imp_sse41(x, quorin::math::errno_policy());
 }
 
-// Chosen once, when the library is relocated, from the C library's view of the processor.
-// That is before any sanitizer's runtime is ready, so its loads must not be instrumented.
-extern "C" __attribute__((no_sanitize("address", "thread", "undefined")))
+// Chosen once, when the library (or a program that takes the function's address) is
+// relocated. That is before any sanitizer's runtime is ready, so nothing here may be
+// instrumented: the compiler's own builtins read the processor through libgcc's
+// uninstrumented code, where an inline helper of the C library's header would be outlined
+// and instrumented under a sanitizer build.
+extern "C" __attribute__((no_sanitize_address, no_sanitize_thread, no_sanitize_undefined))
 decltype(&truncf_generic) resolve_truncf() noexcept {
-  return CPU_FEATURE_ACTIVE(SSE4_1) ? truncf_sse41 : truncf_generic;
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse4.1") ? truncf_sse41 : truncf_generic;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The fast paths of erff, erfcf, expm1f and cbrtf against their reference algorithms, compiled
-// here from the same headers: result bits and errno on the floats next to every boundary of a
-// fast path, on the inputs whose double value falls near the rounding test's threshold, and in
-// the directed rounding modes and under flush-to-zero with denormals-are-zero. The exhaustive
+// The fast paths of erff, erfcf, expm1f, cbrtf, acoshf, asinhf and atanhf against their
+// reference algorithms, compiled here from the same headers: result bits and errno on the
+// floats next to every boundary of a fast path, on the inputs whose double value falls near
+// the rounding test's threshold, and in the directed rounding modes and under flush-to-zero
+// with denormals-are-zero. The exhaustive
 // comparison is quorin-exhaustive; this keeps a sample of it in the quick suite.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "quorin/math/cbrt_fast.hpp"
 #include "quorin/math/erf.hpp"
 #include "quorin/math/erf_fast.hpp"
+#include "quorin/math/inverse_hyperbolic.hpp"
+#include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin/math/log1p_expm1.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 #include "quorin_math_c99f.h"
@@ -61,6 +64,22 @@ double cbrt_value(float x) {
   return x < 0 ? -y : y;
 }
 
+float acosh_reference(float x) {
+  return qm::narrow_result<float>(qm::detail::acosh_imp(qm::detail::widen_argument(x),
+                                                          qm::forwarding_errno_policy()));
+}
+float asinh_reference(float x) {
+  return qm::narrow_result<float>(qm::detail::asinh_imp(qm::detail::widen_argument(x),
+                                                          qm::forwarding_errno_policy()));
+}
+float atanh_reference(float x) {
+  return qm::narrow_result<float>(qm::detail::atanh_imp(qm::detail::widen_argument(x),
+                                                          qm::forwarding_errno_policy()));
+}
+double acosh_value(float x) { return qm::detail::acosh_fast_value(x); }
+double asinh_value(float x) { return std::copysign(qm::detail::asinh_fast_value(x), x); }
+double atanh_value(float x) { return std::copysign(qm::detail::atanh_fast_value(x), x); }
+
 struct subject {
   const char* name;
   float (*library)(float);
@@ -91,6 +110,18 @@ const std::vector<subject>& subjects() {
        qm::detail::cbrt_fast_bound + qm::detail::cbrt_reference_bound,
        {1.0f, 2.0f, 4.0f, 8.0f, 27.0f, 0x1p-126f, 0x1p-125f, 0x1p-124f, 0x1p+127f, 3.4e38f},
        {1.0f, 1.9f, 3.3f, 7.0f, 1e-30f, 1e30f}},
+      {"acoshf", quorin_acoshf, acosh_reference, acosh_value,
+       qm::detail::acosh_fast_bound + qm::detail::acosh_reference_bound,
+       {1.0f, 1.5f, 2.0f, 0x1p24f, 0x1p26f},
+       {1.0f, 1.01f, 1.6f, 3.0f, 1e3f, 3e7f}},
+      {"asinhf", quorin_asinhf, asinh_reference, asinh_value,
+       qm::detail::asinh_fast_bound + qm::detail::asinh_reference_bound,
+       {0x1p-26f, 0x1p-13f, 0.5f, 0.75f, 1.0f, 0x1p26f},
+       {0x1p-26f, 0x1p-9f, 0.1f, 0.6f, 2.5f, 5e6f}},
+      {"atanhf", quorin_atanhf, atanh_reference, atanh_value,
+       qm::detail::atanh_fast_bound + qm::detail::atanh_reference_bound,
+       {0x1p-26f, 0x1p-13f, 0.5f, 0x1.ffffep-1f, 1.0f},
+       {0x1p-26f, 0x1p-9f, 0.05f, 0.4f, 0.7f, 0.98f}},
   };
   return s;
 }

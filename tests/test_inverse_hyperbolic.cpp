@@ -4,16 +4,11 @@
 // boundary differ in their last bits, so that a boundary off by one float shows.
 #include <gtest/gtest.h>
 
-#include <xmmintrin.h>
-
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "float_bits.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
-#include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
 
@@ -193,109 +188,6 @@ TEST(InverseHyperbolicRoutines, PickTheirRangesAtDoublePrecision) {
     EXPECT_EQ(bits(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
-}
-
-// The fast paths against the reference algorithms compiled here from the same headers: result
-// bits and errno next to every edge the fast paths decide on, next to the rounding test's
-// threshold, in the directed rounding modes and under flush-to-zero with denormals-are-zero.
-// quorin-math verify compares every input; this keeps a sample in the quick suite.
-float acosh_reference(float x) { return narrow_result<float>(acosh_d(x)); }
-float asinh_reference(float x) { return narrow_result<float>(asinh_d(x)); }
-float atanh_reference(float x) { return narrow_result<float>(atanh_d(x)); }
-double asinh_value(float x) { return std::copysign(detail::asinh_fast_value(x), x); }
-double atanh_value(float x) { return std::copysign(detail::atanh_fast_value(x), x); }
-
-struct fast_subject {
-  const char* name;
-  float (*library)(float);
-  float (*reference)(float);
-  double (*value)(float);
-  double bound;
-  std::vector<float> edges;    // both signs of each, and 64 floats on either side
-  std::vector<float> windows;  // starts of runs of 2^22 floats searched for the threshold
-};
-
-const std::vector<fast_subject>& fast_subjects() {
-  static const std::vector<fast_subject> s = {
-      {"acoshf", quorin_acoshf, acosh_reference, detail::acosh_fast_value,
-       detail::acosh_fast_bound + detail::acosh_reference_bound,
-       {1.0f, 1.5f, 2.0f, 0x1p24f, 0x1p26f},
-       {1.0f, 1.01f, 1.6f, 3.0f, 1e3f, 3e7f}},
-      {"asinhf", quorin_asinhf, asinh_reference, asinh_value,
-       detail::asinh_fast_bound + detail::asinh_reference_bound,
-       {0x1p-26f, 0x1p-13f, 0.5f, 0.75f, 1.0f, 0x1p26f},
-       {0x1p-26f, 0x1p-9f, 0.1f, 0.6f, 2.5f, 5e6f}},
-      {"atanhf", quorin_atanhf, atanh_reference, atanh_value,
-       detail::atanh_fast_bound + detail::atanh_reference_bound,
-       {0x1p-26f, 0x1p-13f, 0.5f, 0x1.ffffep-1f, 1.0f},
-       {0x1p-26f, 0x1p-9f, 0.05f, 0.4f, 0.7f, 0.98f}},
-  };
-  return s;
-}
-
-void expect_same(const fast_subject& s, float x, const char* why) {
-  float mine = 0, theirs = 0;
-  const int mine_errno = errno_after([&] { mine = s.library(x); });
-  const int their_errno = errno_after([&] { theirs = s.reference(x); });
-  EXPECT_EQ(bits(mine), bits(theirs)) << s.name << "(" << std::hexfloat << x << "): " << why;
-  EXPECT_EQ(mine_errno, their_errno) << s.name << "(" << std::hexfloat << x << "): " << why;
-}
-
-TEST(InverseHyperbolicFastPaths, MatchTheReferenceAtEveryEdge) {
-  for (const fast_subject& s : fast_subjects()) {
-    for (const float edge : s.edges) {
-      for (const float sign : {1.0f, -1.0f}) {
-        const std::uint32_t b = bits(sign * edge);
-        for (std::uint32_t d = 0; d <= 64; ++d) {
-          expect_same(s, from_bits(b + d), "above an edge");
-          expect_same(s, from_bits(b - d), "below an edge");
-        }
-      }
-    }
-  }
-}
-
-// Inputs whose fast value lies within 16 margins of a float midpoint: those the rounding test
-// must leave to the reference (about one in 16), and the neighbours it answers.
-TEST(InverseHyperbolicFastPaths, MatchTheReferenceNextToTheRoundingThreshold) {
-  for (const fast_subject& s : fast_subjects()) {
-    const detail::rounding_margin margin(s.bound);
-    const auto t = static_cast<std::int64_t>(margin.threshold_ulps());
-    int near = 0;
-    for (const float start : s.windows) {
-      for (const float sign : {1.0f, -1.0f}) {
-        const std::uint32_t b = bits(sign * start);
-        for (std::uint32_t d = 0; d < (1u << 22); ++d) {
-          const float x = from_bits(b + d);
-          const auto dropped = static_cast<std::int64_t>(bits(s.value(x)) & 0x1fffffffu);
-          if (std::llabs(dropped - (std::int64_t{1} << 28)) > 16 * t) continue;
-          ++near;
-          expect_same(s, x, "next to the threshold");
-        }
-      }
-    }
-    EXPECT_GT(near, 50) << s.name << ": too few inputs found next to the threshold";
-  }
-}
-
-// In the directed modes the fast paths leave every input to the reference; with FTZ and DAZ
-// set they still give what the reference gives there.
-TEST(InverseHyperbolicFastPaths, MatchTheReferenceInDirectedModesAndUnderFlushToZero) {
-  std::vector<float> sample;
-  for (std::uint32_t b = 0; b < 0xff800000u; b += (1u << 17) + 11) sample.push_back(from_bits(b));
-  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(std::fesetround(mode), 0);
-    for (const fast_subject& s : fast_subjects()) {
-      for (const float x : sample) expect_same(s, x, "in a directed rounding mode");
-    }
-  }
-  std::fesetround(FE_TONEAREST);
-  const unsigned saved = _mm_getcsr();
-  _mm_setcsr(saved | 0x8040u);  // flush-to-zero and denormals-are-zero
-  for (const fast_subject& s : fast_subjects()) {
-    for (const float x : sample) expect_same(s, x, "under FTZ and DAZ");
-  }
-  _mm_setcsr(saved);
 }
 
 }  // namespace

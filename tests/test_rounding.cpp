@@ -1,11 +1,15 @@
 // Rounding to integral values: roundf, truncf, lroundf and llroundf.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "float_bits.hpp"
 #include "fp_flags.hpp"
+#include "quorin/math/rounding.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
@@ -59,20 +63,59 @@ TEST(Roundf, HalvesAwayFromZeroAndSmallValuesToPositiveZero) {
   expect_float_cases("roundf", quorin_roundf, std::begin(cases), std::end(cases));
 }
 
+const float_case trunc_cases[] = {
+    {0x4039999a, 0x40000000, 0, "2.9 -> 2", 0, FE_INEXACT},
+    {0xc039999a, 0xc0000000, 0, "-2.9 -> -2"},
+    {0xbf333333, 0x80000000, 0, "-0.7 -> -0", 0, FE_INEXACT},
+    {0x00000000, 0x00000000, 0, "+0 -> +0"},
+    {0x80000000, 0x80000000, 0, "-0 -> -0"},
+    {0x3f7fffff, 0x00000000, 0, "just below 1 -> +0"},
+    {0x807fffff, 0x80000000, 0, "negative subnormal -> -0"},
+    {0x4affffff, 0x4afffffe, 0, "8388607.5 -> 8388607"},
+    {0x4b000001, 0x4b000001, 0, "already integral"},
+    {0xff7fffff, 0xff7fffff, 0, "-FLT_MAX is integral"},
+    {0x7f800000, 0x7f7fffff, ERANGE, "+inf: FLT_MAX"},
+    {0xff800000, 0xff7fffff, ERANGE, "-inf: -FLT_MAX"},
+    {0x7fc00000, 0xff7fffff, ERANGE, "NaN: -FLT_MAX"},
+    {0x7f800001, 0xff7fffff, ERANGE, "signalling NaN: -FLT_MAX"},
+};
+
 TEST(Truncf, TowardZeroKeepingTheSignOfZero) {
-  const float_case cases[] = {
-      {0x4039999a, 0x40000000, 0, "2.9 -> 2", 0, FE_INEXACT},
-      {0xc039999a, 0xc0000000, 0, "-2.9 -> -2"},
-      {0xbf333333, 0x80000000, 0, "-0.7 -> -0", 0, FE_INEXACT},
-      {0x00000000, 0x00000000, 0, "+0 -> +0"},
-      {0x80000000, 0x80000000, 0, "-0 -> -0"},
-      {0x3f7fffff, 0x00000000, 0, "just below 1 -> +0"},
-      {0x4b000001, 0x4b000001, 0, "already integral"},
-      {0x7f800000, 0x7f7fffff, ERANGE, "+inf: FLT_MAX"},
-      {0xff800000, 0xff7fffff, ERANGE, "-inf: -FLT_MAX"},
-      {0x7fc00000, 0xff7fffff, ERANGE, "NaN: -FLT_MAX"},
+  expect_float_cases("truncf", quorin_truncf, std::begin(trunc_cases), std::end(trunc_cases));
+}
+
+// The library picks one of two truncations when it loads: roundss where the processor has
+// SSE4.1, the bit operations otherwise. Each must give the table's bits and errno in every
+// rounding mode and with flush-to-zero and denormals-are-zero, and raise no flag for a finite
+// argument (roundss is asked not to raise inexact) and only invalid for a NaN.
+TEST(Truncf, BothCodePathsAgreeInEveryMode) {
+  using quorin::math::errno_policy;
+  const auto generic = [](float x) { return quorin::math::detail::trunc_imp(x, errno_policy()); };
+  const auto sse41 = [](float x) {
+    return quorin::math::detail::trunc_imp_sse41(x, errno_policy());
   };
-  expect_float_cases("truncf", quorin_truncf, std::begin(cases), std::end(cases));
+  const bool has_sse41 = __builtin_cpu_supports("sse4.1");
+  const unsigned saved = _mm_getcsr();
+  for (unsigned mode : {0x0000u, 0x2000u, 0x4000u, 0x6000u, 0x8040u}) {
+    for (const float_case& c : trunc_cases) {
+      const float x = from_bits(c.x);
+      const int expected_flags = std::isnan(x) ? FE_INVALID : 0;
+      for (bool use_sse41 : {false, true}) {
+        if (use_sse41 && !has_sse41) continue;
+        float result = 0;
+        int e = 0;
+        _mm_setcsr((saved & ~0xe07fu) | mode);
+        const int flags = flags_raised_by(
+            [&] { e = errno_after([&] { result = use_sse41 ? sse41(x) : generic(x); }); });
+        _mm_setcsr(saved);
+        const char* path = use_sse41 ? "roundss" : "bits";
+        EXPECT_EQ(bits(result), c.expected) << path << ", mode " << mode << ": " << c.what;
+        EXPECT_EQ(e, c.expected_errno) << path << ", mode " << mode << ": " << c.what;
+        EXPECT_EQ(flags, expected_flags) << path << ", mode " << mode << ": " << c.what;
+      }
+    }
+  }
+  if (!has_sse41) GTEST_SKIP() << "no SSE4.1 here: only the bit operations were tested";
 }
 
 // lroundf and llroundf share the 64-bit range of long and long long on x86-64.

@@ -1,6 +1,7 @@
 // Sign, order and magnitude: copysignf, fmaxf, fminf and hypotf.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 
 #include "float_bits.hpp"
@@ -103,6 +104,28 @@ TEST(Hypotf, ScaledMagnitudeWithOverflowOnlyForInfinity) {
     EXPECT_EQ(bits(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
+  }
+}
+
+// The flags of a NaN next to an infinity depend on which magnitude is tested first: y's, so
+// that a signalling NaN y raises invalid when x is the infinity and nothing when y is. A NaN
+// next to a finite value raises invalid in the exchange; a plain call raises nothing.
+TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
+  const struct {
+    std::uint32_t x, y;
+    int expected_flags;
+    const char* what;
+  } cases[] = {
+      {0x7f800000, 0x7fa00000, FE_INVALID, "(+inf, signalling NaN): y's test raises invalid"},
+      {0x7fa00000, 0xff800000, 0, "(signalling NaN, -inf): decided before x is compared"},
+      {0x7f800000, 0x7fc00000, 0, "(+inf, quiet NaN): the quiet test raises nothing"},
+      {0x7fc00000, 0x3f800000, FE_INVALID, "(quiet NaN, 1): the exchange raises invalid"},
+      {0x40400000, 0x40800000, 0, "(3, 4) -> 5 exactly"},
+  };
+  for (const auto& c : cases) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    quorin_hypotf(from_bits(c.x), from_bits(c.y));
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), c.expected_flags) << c.what;
   }
 }
 

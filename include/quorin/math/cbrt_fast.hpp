@@ -69,7 +69,7 @@ inline bool cbrt_fast(float x, float& result) noexcept {
   const double y = cbrt_fast_value(z, m, static_cast<int>(a >> 23) - 127);
   // Between 2^-50 and 2^43: far inside the float range.
   const double signed_y = double_from_bits(bits_of(y) | (std::uint64_t{b >> 31} << 63));
-  return margin.narrow_interior(signed_y, result);
+  return margin.narrow_inside_range(signed_y, result);
 }
 
 }  // namespace quorin::math::detail

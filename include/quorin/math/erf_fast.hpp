@@ -180,7 +180,7 @@ inline bool erf_fast(float x, float& result) noexcept {
   }
   const double y = erf_fast_value(static_cast<double>(float_from_bits(a)));
   // erf(2^-20) > 2^-20: far inside the float range.
-  return margin.narrow_interior(with_sign_of(y, b), result);
+  return margin.narrow_inside_range(with_sign_of(y, b), result);
 }
 
 // The erfc fast value's bound, for both of its forms (measured 2^-45.76 on [-3.9, -2^-20] and
@@ -210,7 +210,7 @@ inline bool erfc_fast(float x, float& result) noexcept {
     y = erfc_fast_value(z);
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  return margin.narrow_interior(y, result);
+  return margin.narrow_inside_range(y, result);
 }
 
 }  // namespace quorin::math::detail

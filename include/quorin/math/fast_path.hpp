@@ -75,16 +75,7 @@ class rounding_margin {
   bool narrow(double y, float& result) const noexcept {
     const double a = std::fabs(y);
     if (!(a > lower_ && a < upper_)) return false;
-    return narrow_interior(y, result);
-  }
-
-  // The same for a y that the caller knows to lie between 2 FLT_MIN and FLT_MAX / 2 in
-  // magnitude, so that the float range's edges need no test.
-  bool narrow_interior(double y, float& result) const noexcept {
-    const std::uint64_t dropped = bits_of(y) & ((std::uint64_t{1} << 29) - 1);
-    if (dropped - (std::uint64_t{1} << 28) + threshold_ <= 2 * threshold_) return false;
-    result = static_cast<float>(y);
-    return true;
+    return narrow_inside_range(y, result);
   }
 
   // narrow() for a y that the caller knows to lie in [2^-125, 2^127] or its negative, where

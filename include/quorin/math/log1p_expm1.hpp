@@ -23,11 +23,13 @@ inline double platform_log1p(double x) noexcept {
 template <class T, class Policy>
 T log1p_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::log1p<%1%>(%1%)";
-  // The usual case first, so that it is a comparison and a jump: x > -1, or a NaN, which
-  // fails both tests below.
-  if (__builtin_expect(!(x <= -1), 1)) return platform_log1p(x);
+  // The usual case first, so that it is one comparison with -1 in memory and a jump: x > -1.
+  // A NaN fails it and both tests below, and reaches the platform call after them; every
+  // test is an ordered comparison, so what they raise is what the first one raises.
+  if (__builtin_expect(x > -1, 1)) return platform_log1p(x);
   if (x < -1) return report_domain_error<T>(pol, function, "log1p(x) requires x > -1");
-  return -report_overflow_error<T>(pol, function, "Overflow Error");  // x == -1
+  if (x == -1) return -report_overflow_error<T>(pol, function, "Overflow Error");
+  return platform_log1p(x);
 }
 
 // e^x - 1 for a 53-bit significand: a rational approximation on [-0.5, 0.5], the platform's

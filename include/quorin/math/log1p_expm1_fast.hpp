@@ -55,7 +55,7 @@ inline constexpr rounding_margin expm1_margin(expm1_fast_bound + expm1_reference
   if (b < 0x80000000u) {              // 25 <= x
     if (b >= 0x42b00000u || !round_to_nearest()) return false;  // x >= 88
     // e^88 < FLT_MAX / 2: far inside the float range.
-    return expm1_margin.narrow_interior(expm1_fast_value(x), result);
+    return expm1_margin.narrow_inside_range(expm1_fast_value(x), result);
   }
   if (a > 0x44300000u || !round_to_nearest()) return false;  // x < -704
   // x <= -25: e^x < 2^-36, so e^x - 1 rounds to -1.
@@ -68,7 +68,7 @@ inline bool expm1_fast(float x, float& result) noexcept {
   if (__builtin_expect(a - 0x32800000u < 0x41c80000u - 0x32800000u, 1)) {  // 2^-26 <= |x| < 25
     if (!round_to_nearest()) return false;
     // 2^-26 < |e^x - 1| < e^25: far inside the float range.
-    return expm1_margin.narrow_interior(expm1_fast_value(x), result);
+    return expm1_margin.narrow_inside_range(expm1_fast_value(x), result);
   }
   return expm1_fast_edges(x, result);
 }

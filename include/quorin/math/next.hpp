@@ -105,28 +105,22 @@ __attribute__((noinline)) float float_step_imp(float val, std::uint32_t flip,
   return val + flip_sign(diff, flip);
 }
 
-// The usual case inline: from 2^-101 (the scaling threshold) up to the largest finite value,
-// and short of stepping outward from +-max, the spacing 2^(e-24) is a normal float and the
-// step is one exact addition. Everything else, NaNs and infinities included (they fail the
-// first test, raising invalid for a NaN as the general path's first tests do), goes to the
-// general path.
+// The usual case inline, on the bit pattern: from 2^-101 (the scaling threshold,
+// get_min_shift_value) up to the value below the largest finite one, either neighbour is a
+// normal float one unit in the last place away, across a binade boundary too. So the step
+// adds one to the bits to move away from zero and subtracts one to move toward it, which is
+// the exact sum val + diff of the general path, with no flag raised.
 template <class Policy>
 inline float float_step(float val, std::uint32_t flip, const Policy& pol) noexcept {
-  constexpr float max_value = std::numeric_limits<float>::max();
-  const float a = std::fabs(val);
-  if (__builtin_expect(a >= get_min_shift_value<float>() && a <= max_value &&
-                           flip_sign(val, flip) < max_value,
-                       1)) {
-    // frexp and ldexp on a normal value, read off the exponent field: the fraction is -0.5
-    // in the stepping direction (a power of two stepped toward zero) when the significand
-    // bits are clear and the sign, flipped for a step down, is negative; the spacing
-    // 2^(e-24) has the exponent field of val less 23.
-    const std::uint32_t b = bits_of(val);
-    std::uint32_t field = (b >> 23) & 0xff;
-    if ((b & 0x007fffffu) == 0 && ((b ^ flip) >> 31)) --field;
-    return val + flip_sign(float_from_bits((field - 23) << 23), flip);
+  constexpr std::uint32_t min_shift_bits = 0x0d000000u;  // 2^-101
+  constexpr std::uint32_t max_bits = 0x7f7fffffu;        // the largest finite value
+  const std::uint32_t b = bits_of(val);
+  if (__builtin_expect((b & 0x7fffffffu) - min_shift_bits < max_bits - min_shift_bits, 1)) {
+    // Toward zero when the sign, flipped for a step down, is set.
+    const std::uint32_t toward_zero = (b ^ flip) >> 31;
+    return float_from_bits(b + 1 - 2 * toward_zero);
   }
-  return float_step_imp(val, flip, pol);
+  return float_step_imp(val, flip, pol);  // zeros, subnormals, below 2^-101, +-max, inf, NaN
 }
 
 // The least value greater than val.
@@ -141,6 +135,30 @@ template <class T, class Policy>
 T float_prior_imp(const T& val, const Policy& pol) noexcept {
   static_assert(std::is_same_v<T, float>, "only the float steps exist");
   return float_step(val, 0x80000000u, pol);
+}
+
+// nextafter when x or y is a NaN, out of line, with its tests in their first order: their
+// comparisons decide what a NaN raises. A NaN direction is no direction: y's NaN comes back,
+// quieted, rather than a number. A NaN x is stepped down, which reports the domain error.
+template <class Policy>
+__attribute__((noinline, cold)) float nextafter_unordered(float x, float y,
+                                                          const Policy& pol) noexcept {
+  if (std::isnan(y) && !std::isnan(x)) return float_from_bits(bits_of(y) | 0x00400000u);
+  if (x == y) return x;
+  const std::uint32_t down = static_cast<std::uint32_t>(!(y > x)) << 31;
+  return float_step(x, down, pol);
+}
+
+// nexttoward with a NaN direction, out of line, with the tests in their first order: the test
+// of x for a NaN, which marks a subnormal x with the denormal flag, runs only here.
+template <class Policy>
+__attribute__((noinline, cold)) float nexttoward_nan_direction(float x, long double y,
+                                                               const Policy& pol) noexcept {
+  // y's NaN, converted to float, which quiets it; a NaN x is stepped down.
+  if (!std::isnan(x)) return static_cast<float>(y);
+  const long double wide = x;
+  const std::uint32_t down = static_cast<std::uint32_t>(!(y > wide)) << 31;
+  return float_step(x, down, pol);
 }
 
 }  // namespace quorin::math::detail

@@ -10,7 +10,11 @@ namespace {
   using namespace quorin::math;
   using value_type = evaluation_type<float, errno_policy>;
   detail::expm1_initializer<value_type, forwarding_errno_policy, precision_53>::force_instantiate();
-  const value_type z = detail::widen_argument(x);
+  // A plain conversion, the one entry point without widen_argument: where expm1_imp returns
+  // its argument the compiler hands x back itself, so that a subnormal x comes back whole
+  // under denormals-are-zero too, as it always has. A NaN never takes that path: the
+  // rational approximation's arithmetic quiets it.
+  const value_type z = x;
   return narrow_result<float>(detail::expm1_imp(z, precision_53(), forwarding_errno_policy()));
 }
 

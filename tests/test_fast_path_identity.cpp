@@ -38,9 +38,16 @@ float erfc_reference(float x) {
   return qm::narrow_result<float>(qm::detail::erf_imp(
       qm::detail::widen_argument(x), true, qm::forwarding_errno_policy(), qm::precision_53()));
 }
+// expm1f converts plainly, and hands a tiny x back itself: under denormals-are-zero a
+// subnormal x comes back whole.
 float expm1_reference(float x) {
-  return qm::narrow_result<float>(qm::detail::expm1_imp(
-      qm::detail::widen_argument(x), qm::precision_53(), qm::forwarding_errno_policy()));
+  const double z = x;  // zero for a subnormal x under denormals-are-zero
+  if (std::fabs(z) < 0x1p-52) {
+    qm::narrow_result<float>(z);  // for its ERANGE on a subnormal x
+    return x;
+  }
+  return qm::narrow_result<float>(
+      qm::detail::expm1_imp(z, qm::precision_53(), qm::forwarding_errno_policy()));
 }
 float cbrt_reference(float x) {
   return static_cast<float>(qm::detail::cbrt_imp(qm::detail::widen_argument(x), qm::errno_policy()));

@@ -2,6 +2,7 @@
 
 #include "quorin/math/cbrt_fast.hpp"
 #include "quorin/math/erf_fast.hpp"
+#include "quorin/math/gamma_fast.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace quorin_bench {
@@ -17,6 +18,8 @@ fast_path fast_path_of(std::string_view name) {
       {"erfcf", detail::erfc_fast},
       {"expm1f", detail::expm1_fast},
       {"cbrtf", detail::cbrt_fast},
+      {"tgammaf", detail::tgamma_fast},
+      {"lgammaf", detail::lgamma_fast},
   };
   for (const entry& e : table)
     if (e.name == name) return e.fast;

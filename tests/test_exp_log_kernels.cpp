@@ -163,4 +163,35 @@ TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
   EXPECT_EQ(bits(log1p_kernel(0x1p-80)), bits(0x1p-80));
 }
 
+// The pair form on atanh's arguments 1 + x and 1 - x, x a float in [2^-26, 1 - 2^-20]: every
+// lane the bits of quick_log1p(+-x, 1 +- x), within its 2^-48 of ln u. Strided floats, and the
+// floats next to each edge of quick_log_reduction's intervals in every binade u takes, where
+// the entry and the exponent change.
+TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
+  std::vector<float> x;
+  for (std::uint32_t b = bits(0x1p-26f); b <= bits(0x1.ffffep-1f); b += 4093) x.push_back(from_bits(b));
+  for (std::uint64_t j = 0; j < 256; ++j) {
+    const double m = from_bits64(quick_log_low_end + (j << 44));
+    for (int e = -20; e <= 1; ++e) {
+      const float edge = static_cast<float>(std::fabs(std::ldexp(m, e) - 1));
+      for (int d = -3; d <= 3; ++d) {
+        const float v = from_bits(bits(edge) + d);
+        if (v >= 0x1p-26f && v <= 0x1.ffffep-1f) x.push_back(v);
+      }
+    }
+  }
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  double worst_error = 0;
+  for (const float v : x) {
+    const double z = v;
+    const double_pair logs = quick_log_pair(double_pair{1 + z, 1 - z});
+    ASSERT_EQ(bits(logs[0]), bits(quick_log1p(z, 1 + z))) << std::hexfloat << v;
+    ASSERT_EQ(bits(logs[1]), bits(quick_log1p(-z, 1 - z))) << std::hexfloat << v;
+    worst_error = std::max({worst_error, mpfr.relative_error(mpfr_log_of, 1 + z, logs[0]),
+                            mpfr.relative_error(mpfr_log_of, 1 - z, logs[1])});
+  }
+  EXPECT_LT(worst_error, 0x1p-48);
+  std::printf("quick_log_pair: worst relative error 2^%.2f\n", std::log2(worst_error));
+}
+
 }  // namespace

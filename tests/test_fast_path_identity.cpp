@@ -85,7 +85,7 @@ float atanh_reference(float x) {
 }
 double acosh_value(float x) { return qm::detail::acosh_fast_value(x); }
 double asinh_value(float x) { return std::copysign(qm::detail::asinh_fast_value(x), x); }
-double atanh_value(float x) { return std::copysign(qm::detail::atanh_fast_value(x), x); }
+double atanh_value(float x) { return qm::detail::atanh_fast_value(x); }
 
 struct subject {
   const char* name;
@@ -128,7 +128,8 @@ const std::vector<subject>& subjects() {
       {"atanhf", quorin_atanhf, atanh_reference, atanh_value,
        qm::detail::atanh_fast_bound + qm::detail::atanh_reference_bound,
        {0x1p-26f, 0x1p-13f, 0.5f, 0x1.ffffep-1f, 1.0f},
-       {0x1p-26f, 0x1p-9f, 0.05f, 0.4f, 0.7f, 0.98f}},
+       // 0.9999 and up: 1 - x many binades below 1.
+       {0x1p-26f, 0x1p-9f, 0.05f, 0.4f, 0.7f, 0.98f, 0.9999f, 0x1.fffe8p-1f}},
   };
   return s;
 }

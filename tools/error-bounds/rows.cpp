@@ -56,7 +56,7 @@ double atanh_reference(float x) { return detail::atanh_imp(double{x}, forwarding
 double acosh_fast(float x) { return detail::acosh_fast_value(x); }
 // The fast paths of the odd functions work on |x|; the float result takes the sign of x.
 double asinh_fast(float x) { return std::copysign(detail::asinh_fast_value(x), x); }
-double atanh_fast(float x) { return std::copysign(detail::atanh_fast_value(x), x); }
+double atanh_fast(float x) { return detail::atanh_fast_value(x); }
 double tgamma_reference(float x) {
   return detail::gamma_imp(double{x}, forwarding_errno_policy(),
                            quorin::math::lanczos::lanczos13m53());

@@ -1,7 +1,9 @@
-// Fast paths for acosh, asinh and atanh: each writes its function as ln(1 + t) for a t formed
-// in a few exact or singly rounded operations, takes the logarithm with quick_log1p, and
-// returns the narrowed value only when the rounding margin shows it is the float that
-// acosh_imp, asinh_imp or atanh_imp gives. They answer, in round-to-nearest,
+// Fast paths for acosh, asinh and atanh: acosh and asinh write their function as ln(1 + t) for
+// a t formed in a few exact or singly rounded operations and take the logarithm with
+// quick_log1p, atanh as half of ln(1 + x) - ln(1 - x), whose two logarithms of exact arguments
+// quick_log_pair takes at once. Each returns the narrowed value only when the rounding margin
+// shows it is the float that acosh_imp, asinh_imp or atanh_imp gives. They answer, in
+// round-to-nearest,
 //
 //   acosh:  1 < x <= 2^26;
 //   asinh:  2^-26 <= |x| <= 2^26;
@@ -37,8 +39,8 @@ inline double sse_sqrt(double v) noexcept {
 }
 
 // The bounds of the margins, relative. E_f: quick_log1p's 2^-48.0 plus the roundings of t,
-// each carried into ln(1 + t) with a weight of at most 1: 2^-53 (acosh), 2^-52.4 (asinh),
-// 2^-54 (atanh). E_r: the reference algorithm's double value. Both measured against MPFR by
+// each carried into ln(1 + t) with a weight of at most 1: 2^-53 (acosh), 2^-52.4 (asinh); for
+// atanh the rounding of the difference, 2^-53, and no rounding of an argument. E_r: the reference algorithm's double value. Both measured against MPFR by
 // tools/error-bounds on every float each path answers, per branch of the reference:
 //
 //   acosh  (1, 1.5)        E_r 2^-52.02  E_f 2^-48.15
@@ -82,10 +84,17 @@ inline double asinh_fast_value(float x) noexcept {
   return quick_log1p(a + a2 / (1 + root), a + root);
 }
 
-// atanh |x| = ln(1 + t) / 2, t = 2|x| / (1 - |x|): 1 - |x| is exact, so t has one rounding.
+// atanh x = (ln(1 + x) - ln(1 - x)) / 2: 1 + x and 1 - x are exact, and the two logarithms
+// have opposite signs, so the difference adds magnitudes and keeps their relative error. It
+// needs no division, whose latency would stand before the table lookup, and the two lanes
+// of quick_log_pair run side by side. Swapping the lanes negates the difference exactly, so
+// the value is exactly odd and carries the sign of x.
 inline double atanh_fast_value(float x) noexcept {
-  const double a = float_from_bits(bits_of(x) & 0x7fffffffu);
-  return 0.5 * quick_log1p((a + a) / (1 - a));
+  // {1, 1} and the sign of the second lane, as memory operands.
+  alignas(16) static constexpr double_pair ones_and_sign[2] = {{1, 1}, {0, -0.0}};
+  const double_pair* k = opaque_address(ones_and_sign);
+  const double_pair logs = quick_log_pair(k[0] + _mm_xor_pd(_mm_set1_pd(x), k[1]));
+  return 0.5 * (logs[0] - logs[1]);
 }
 
 // Each returns true with the result when it answers x, false to leave x to the reference.
@@ -97,9 +106,10 @@ inline bool acosh_fast(float x, float& result) noexcept {
   return round_to_nearest() && margin.narrow_inside_range(acosh_fast_value(x), result);
 }
 
-// asinh and atanh are odd, and narrowing in round-to-nearest is symmetric, so the float of
-// -x is the negated float of |x|. E_r is measured on both signs for atanh from 0.5 up, where
-// its reference is not exactly odd; asinh_imp is, by its reflection, and atanh_imp below 0.5.
+// asinh is odd, and narrowing in round-to-nearest is symmetric, so the float of -x is the
+// negated float of |x|. (atanh's value carries its sign itself. E_r is measured on both
+// signs for atanh from 0.5 up, where its reference is not exactly odd; asinh_imp is, by its
+// reflection, and atanh_imp below 0.5.)
 inline bool narrow_with_sign_of(float x, double magnitude_value, const rounding_margin& margin,
                                 float& result) noexcept {
   float magnitude;
@@ -121,7 +131,7 @@ inline bool atanh_fast(float x, float& result) noexcept {
   // 2^-26 <= |x| <= 1 - 2^-20.
   if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x3f7ffff0u - 0x32800000u) return false;
   static constexpr rounding_margin margin(atanh_fast_bound + atanh_reference_bound);
-  return narrow_with_sign_of(x, atanh_fast_value(x), margin, result);
+  return round_to_nearest() && margin.narrow_inside_range(atanh_fast_value(x), result);
 }
 
 }  // namespace quorin::math::detail

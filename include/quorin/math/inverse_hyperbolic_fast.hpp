@@ -40,20 +40,23 @@ inline double sse_sqrt(double v) noexcept {
 
 // The bounds of the margins, relative. E_f: quick_log1p's 2^-48.0 plus the roundings of t,
 // each carried into ln(1 + t) with a weight of at most 1: 2^-53 (acosh), 2^-52.4 (asinh); for
-// atanh the rounding of the difference, 2^-53, and no rounding of an argument. E_r: the reference algorithm's double value. Both measured against MPFR by
-// tools/error-bounds on every float each path answers, per branch of the reference:
+// atanh the rounding of the difference, 2^-53, and no rounding of an argument. E_r: the
+// reference algorithm's double value. Both measured against MPFR by tools/error-bounds on
+// every float each path answers, per branch of the reference:
 //
 //   acosh  (1, 1.5)        E_r 2^-52.02  E_f 2^-48.15
 //          [1.5, 2^26]     E_r 2^-51.93  E_f 2^-51.37
 //   asinh  [2^-26, 2^-13)  E_r 2^-52.99  E_f 2^-51.94
 //          [2^-13, 0.5)    E_r 2^-51.88  E_f 2^-48.13
 //          [0.5, 2^26]     E_r 2^-51.48  E_f 2^-51.33
-//   atanh  [2^-26, 2^-13)  E_r 2^-52.96  E_f 2^-51.42   (both signs)
-//          [2^-13, 0.5)    E_r 2^-52.01  E_f 2^-48.13   (both signs)
-//          [0.5, 1-2^-20]  E_r 2^-52.33  E_f 2^-51.44   (negative; 2^-52.41 positive)
+//   atanh  [2^-26, 2^-13)  E_r 2^-52.96  E_f 2^-51.94   (both signs)
+//          [2^-13, 0.5)    E_r 2^-52.01  E_f 2^-48.28   (both signs)
+//          [0.5, 1-2^-20]  E_r 2^-52.33  E_f 2^-51.24   (negative; E_r 2^-52.41 positive)
 //
 // (1.09 billion floats, 47 minutes on 10 busy threads; MPFR's value was taken to 64 bits,
-// 2^-11 of the errors measured, rather than the tool's 128.) E_f is used as 2^-47.68,
+// 2^-11 of the errors measured, rather than the tool's 128. atanh's rows again for its
+// present formula at the tool's 128 bits: 226 million floats, 15 minutes on 4 threads, the
+// same E_r to the last digit shown.) E_f is used as 2^-47.68,
 // above the largest measured, 2^-48.13; E_r as 2^-49, at least 4 times each function's largest
 // measured E_r (2^-51.93, 2^-51.48, 2^-52.01). Their sum, 2^-47.2, is a margin of 57 units
 // of the last place, and about 2 inputs in 10^7 fall through.

@@ -64,12 +64,7 @@ double erfc_value(float x) {
   return x < 0 ? 1 + e : 1 - e;
 }
 double expm1_value(float x) { return qm::detail::expm1_fast_value(x); }
-double cbrt_value(float x) {
-  const std::uint32_t a = bits(x) & 0x7fffffffu;
-  const double m = from_bits64((std::uint64_t{a & 0x7fffffu} << 29) | 0x3ff0000000000000ull);
-  const double y = qm::detail::cbrt_fast_value(std::fabs(double{x}), m, int(a >> 23) - 127);
-  return x < 0 ? -y : y;
-}
+double cbrt_value(float x) { return qm::detail::cbrt_fast_value(x); }
 
 float acosh_reference(float x) {
   return qm::narrow_result<float>(qm::detail::acosh_imp(qm::detail::widen_argument(x),

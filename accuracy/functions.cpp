@@ -62,6 +62,165 @@ outcome integer(const input& in) {
   int sign;
   return mpfr_lgamma(r, &sign, x, d);
 }
+// Cheaper evaluations of Gamma and ln |Gamma| for the error bounds of the fast paths, which
+// need f to far better than the errors near 2^-50 they measure, not correctly rounded. MPFR's
+// own functions take 15-40 us at small and negative arguments and up to 150 us for ln Gamma
+// of a tiny one, where the shift to [1, 2) below costs one Gamma there (13-19 us).
+//
+// At working precision w = p + 16 (p the precision of r) with k <= 64 shifts:
+// Gamma(x) = Gamma(x + k) / (x (x + 1) ... (x + k - 1)) with x + k in [1, 2); each x + j is
+// exact (checked: the identity is used only where the ternary value says so), so the quotient
+// carries at most k + 2 roundings of 2^-w, below 2^(7-w) relative.
+int shifted_gamma(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t d) {
+  const mpfr_prec_t w = mpfr_get_prec(r) + 16;
+  mpfr_t shifted, product;
+  mpfr_init2(shifted, w);
+  mpfr_init2(product, w);
+  mpfr_set_ui(product, 1, MPFR_RNDN);
+  bool exact = mpfr_set(shifted, x, MPFR_RNDN) == 0;
+  while (exact && mpfr_cmp_ui(shifted, 1) < 0) {
+    mpfr_mul(product, product, shifted, MPFR_RNDN);
+    exact = mpfr_add_ui(shifted, shifted, 1, MPFR_RNDN) == 0;
+  }
+  int ternary;
+  if (exact) {
+    mpfr_gamma(shifted, shifted, MPFR_RNDN);
+    ternary = mpfr_div(r, shifted, product, d);
+  } else {
+    ternary = mpfr_gamma(r, x, d);
+  }
+  mpfr_clear(shifted);
+  mpfr_clear(product);
+  return ternary;
+}
+
+// Where the shift pays: -64 < x < 1, x not a pole.
+bool shift_pays(mpfr_srcptr x) {
+  return mpfr_regular_p(x) && mpfr_cmp_ui(x, 1) < 0 && mpfr_cmp_si(x, -64) > 0 &&
+         !(mpfr_sgn(x) < 0 && mpfr_integer_p(x));
+}
+
+// Gamma(x) within 2^(1-p) relative (p the precision of r).
+[[maybe_unused]] int near_tgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  return shift_pays(x) ? shifted_gamma(r, x, d) : mpfr_gamma(r, x, d);
+}
+
+// ln Gamma(y) for y >= 64 at w bits, where MPFR's own takes 8-12 us: Stirling's series
+// (y - 1/2) ln y - y + ln(2 pi)/2 + sum of B_2k / (2k (2k - 1) y^(2k - 1)) for k = 1 .. 8.
+// For real y > 0 the remainder lies below the first term left out, 0.18 y^-17 < 2^-104
+// here, against ln Gamma(y) > 201; y - ln y/2 - y/ln y keeps 0.76 of the product it is
+// taken from, so the roundings stay below 8 units of 2^-w relative.
+class stirling_series {
+ public:
+  ~stirling_series() {
+    if (precision_ == 0) return;
+    mpfr_clears(half_log_two_pi_, log_pi_, ln_y_, term_, nullptr);
+    for (mpfr_t& c : coefficient_) mpfr_clear(c);
+  }
+  // ln Gamma(y), y >= 64, at r's precision.
+  void evaluate(mpfr_ptr r, mpfr_srcptr y) {
+    prepare(mpfr_get_prec(r));
+    mpfr_log(ln_y_, y, MPFR_RNDN);
+    mpfr_ui_div(term_, 1, y, MPFR_RNDN);  // 1/y, then the series in 1/y^2
+    mpfr_t inverse_square;
+    mpfr_init2(inverse_square, precision_);
+    mpfr_sqr(inverse_square, term_, MPFR_RNDN);
+    mpfr_t series;
+    mpfr_init2(series, precision_);
+    mpfr_set(series, coefficient_[7], MPFR_RNDN);
+    for (int k = 6; k >= 0; --k) {
+      mpfr_mul(series, series, inverse_square, MPFR_RNDN);
+      mpfr_add(series, series, coefficient_[k], MPFR_RNDN);
+    }
+    mpfr_mul(series, series, term_, MPFR_RNDN);
+    mpfr_sub_d(term_, y, 0.5, MPFR_RNDN);
+    mpfr_mul(term_, term_, ln_y_, MPFR_RNDN);
+    mpfr_sub(term_, term_, y, MPFR_RNDN);
+    mpfr_add(series, series, half_log_two_pi_, MPFR_RNDN);
+    mpfr_add(r, term_, series, MPFR_RNDN);
+    mpfr_clears(inverse_square, series, nullptr);
+  }
+  // ln pi at the precision of the last evaluation.
+  mpfr_srcptr log_pi() const { return log_pi_; }
+
+ private:
+  void prepare(mpfr_prec_t w) {
+    if (precision_ == w) return;
+    if (precision_ == 0) {
+      mpfr_inits2(w, half_log_two_pi_, log_pi_, ln_y_, term_, nullptr);
+      for (mpfr_t& c : coefficient_) mpfr_init2(c, w);
+    } else {
+      mpfr_set_prec(half_log_two_pi_, w);
+      mpfr_set_prec(log_pi_, w);
+      mpfr_set_prec(ln_y_, w);
+      mpfr_set_prec(term_, w);
+      for (mpfr_t& c : coefficient_) mpfr_set_prec(c, w);
+    }
+    precision_ = w;
+    // B_2k / (2k (2k - 1)) for k = 1 .. 8.
+    static const long numerator[8] = {1, -1, 1, -1, 1, -691, 1, -3617};
+    static const unsigned long denominator[8] = {12, 360, 1260, 1680, 1188, 360360, 156, 122400};
+    for (int k = 0; k < 8; ++k) {
+      mpfr_set_si(coefficient_[k], numerator[k], MPFR_RNDN);
+      mpfr_div_ui(coefficient_[k], coefficient_[k], denominator[k], MPFR_RNDN);
+    }
+    mpfr_const_pi(log_pi_, MPFR_RNDN);
+    mpfr_log(log_pi_, log_pi_, MPFR_RNDN);
+    mpfr_const_log2(half_log_two_pi_, MPFR_RNDN);
+    mpfr_add(half_log_two_pi_, half_log_two_pi_, log_pi_, MPFR_RNDN);
+    mpfr_div_2ui(half_log_two_pi_, half_log_two_pi_, 1, MPFR_RNDN);
+  }
+
+  mpfr_prec_t precision_ = 0;
+  mpfr_t half_log_two_pi_, log_pi_, ln_y_, term_;
+  mpfr_t coefficient_[8];
+};
+
+stirling_series& thread_stirling() {
+  thread_local stirling_series series;
+  return series;
+}
+
+// ln |Gamma(x)| within 2^(1-p) relative from 7/8 up (MPFR's own below 64, which also keeps
+// the zeros at 1 and 2 exact) and on (0, 7/8), where ln Gamma(x) >= 0.085 bounds the
+// logarithm's condition by 12. For x < 0, where ln |Gamma(x)| = -A - B cancels next to its
+// zeros (A = ln |sin(pi x)/pi|, B = ln Gamma(1 - x)), within 2^(1-p) (|A| + |B|) absolute:
+// the size the negative rows measure their errors against (|A| >= ln pi). From -64 down,
+// 1 - x is exact and ln |Gamma(x)| = ln pi - ln |sin(pi x)| - ln Gamma(1 - x), MPFR's sine of
+// pi x taking no rounded multiple of pi.
+[[maybe_unused]] int near_lgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  int sign;
+  const bool positive = mpfr_sgn(x) > 0;
+  if (!mpfr_number_p(x) || mpfr_zero_p(x) || (positive && mpfr_cmp_d(x, 0.875) >= 0 && mpfr_cmp_ui(x, 64) < 0) ||
+      (!positive && mpfr_integer_p(x)))
+    return mpfr_lgamma(r, &sign, x, d);
+  const mpfr_prec_t w = mpfr_get_prec(r) + 16;
+  mpfr_t t, u;
+  mpfr_init2(t, w);
+  mpfr_init2(u, w);
+  int ternary;
+  if (positive && mpfr_cmp_ui(x, 64) >= 0) {
+    thread_stirling().evaluate(t, x);
+    ternary = mpfr_set(r, t, d);
+  } else if (shift_pays(x)) {
+    shifted_gamma(t, x, MPFR_RNDN);
+    mpfr_abs(t, t, MPFR_RNDN);
+    ternary = mpfr_log(r, t, d);
+  } else if (mpfr_ui_sub(u, 1, x, MPFR_RNDN) == 0) {
+    stirling_series& stirling = thread_stirling();
+    stirling.evaluate(u, u);
+    mpfr_sinpi(t, x, MPFR_RNDN);
+    mpfr_abs(t, t, MPFR_RNDN);
+    mpfr_log(t, t, MPFR_RNDN);
+    mpfr_add(u, u, t, MPFR_RNDN);
+    ternary = mpfr_sub(r, stirling.log_pi(), u, d);
+  } else {
+    ternary = mpfr_lgamma(r, &sign, x, d);
+  }
+  mpfr_clear(t);
+  mpfr_clear(u);
+  return ternary;
+}
 [[maybe_unused]] int exact_log1p(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
   return mpfr_log1p(r, x, d);
 }
@@ -288,6 +447,8 @@ std::vector<function_spec> measured_functions() {
     f.sig = quorin_interface::exported(f.name).sig;
     f.integer_result =
         f.sig == quorin_interface::signature::l_f || f.sig == quorin_interface::signature::ll_f;
+    if (f.name == "tgammaf") f.near_exact = near_tgamma;
+    if (f.name == "lgammaf") f.near_exact = near_lgamma;
   }
   return table;
 }

@@ -3,9 +3,11 @@
 // error of each (E_r, E_f) with the input where it occurs, and E_r with the safety factor the
 // fast paths apply (4), the figures written beside each fast path's margin.
 //
-//   quorin-error-bounds [--threads N] [--stride K] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]
 //
-// --stride K takes every K-th float of each range only, for a quick look.
+// --stride K takes every K-th float of each range only, for a quick look. --range R keeps
+// the rows whose range is written starting with R (as printed, "[16," say), so that a full
+// run can take one range of a function at a time.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -110,12 +112,15 @@ int main(int argc, char** argv) {
   unsigned threads = 6;
   std::uint64_t stride = 1;
   std::vector<std::string> wanted;
+  std::string range;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       threads = static_cast<unsigned>(std::atoi(argv[++a]));
     } else if (std::strcmp(argv[a], "--stride") == 0 && a + 1 < argc) {
       stride = std::strtoull(argv[++a], nullptr, 10);
       if (stride == 0) stride = 1;
+    } else if (std::strcmp(argv[a], "--range") == 0 && a + 1 < argc) {
+      range = argv[++a];
     } else {
       wanted.emplace_back(argv[a]);
     }
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
   for (const bound_row& row : bound_rows()) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.function;
+    take = take && std::string(row.range).compare(0, range.size(), range) == 0;
     if (take) measure(row, threads, stride);
   }
 }

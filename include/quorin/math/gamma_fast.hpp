@@ -308,8 +308,8 @@ inline double sin_pi_over_pi(double d) noexcept {
 
 // ln(sin(pi d) / (pi d)) for |d| <= 1/2: even of degree 26, a polynomial of degree 13 in
 // v = d^2 without constant term (tools/approximations/log_sin_pi.sollya), absolute error
-// 2^-55.9 as measured by Sollya's dirtyinfnorm. It lets ln |sin(pi d)/pi| = ln |d| + this
-// run as two independent chains.
+// below 2^-55.92 on |d| <= 1/2 as Sollya's supnorm proves it against the function's series
+// in v. It lets ln |sin(pi d)/pi| = ln |d| + this run as two independent chains.
 inline double log_sin_pi_ratio(double d) noexcept {
   constexpr double a[13] = {
       -0x1.a51a662530813p0,  -0x1.151322ac73d9ep-1, -0x1.5b40cb183b1e6p-2, -0x1.010b34f15da0ap-2,

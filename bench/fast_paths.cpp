@@ -3,6 +3,7 @@
 #include "quorin/math/cbrt_fast.hpp"
 #include "quorin/math/erf_fast.hpp"
 #include "quorin/math/gamma_fast.hpp"
+#include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace quorin_bench {
@@ -20,6 +21,7 @@ fast_path fast_path_of(std::string_view name) {
       {"cbrtf", detail::cbrt_fast},
       {"tgammaf", detail::tgamma_fast},
       {"lgammaf", detail::lgamma_fast},
+      {"atanhf", detail::atanh_fast},
   };
   for (const entry& e : table)
     if (e.name == name) return e.fast;

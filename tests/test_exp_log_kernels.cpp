@@ -12,6 +12,7 @@
 #include "accuracy/mpfr_binary32.hpp"
 #include "float_bits.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
+#include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace {
 
@@ -19,6 +20,9 @@ using namespace quorin::math::detail;
 
 int mpfr_exp_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
   return mpfr_exp(out, x, rnd);
+}
+int mpfr_expm1_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
+  return mpfr_expm1(out, x, rnd);
 }
 int mpfr_log_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
   return mpfr_log(out, x, rnd);
@@ -76,6 +80,32 @@ TEST(ExpKernel, FollowsTheLowPart) {
     errors.push_back(mpfr.relative_error(mpfr_exp_of_sum, hi, exp_kernel(hi, low_part)));
   }
   EXPECT_LT(worst(errors), 0x1.2p-53);
+}
+
+// expm1f's fast value over its own reduction and the exp table's heads: the floats next to
+// every table edge k ln2/256 on both sides of k = 0 (where the missing low part and the
+// polynomial weigh most), uniform ones over [-25, 88), and the smallest |x| it takes. The
+// whole range is measured by quorin-error-bounds; this catches a wrong table entry or
+// coefficient in the quick suite.
+TEST(Expm1FastValue, WithinItsBound) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  std::mt19937_64 engine(5);
+  std::vector<float> x;
+  for (int i = 0; i < 100000; ++i) x.push_back(static_cast<float>(-25 + 113 * ((engine() >> 11) * 0x1p-53)));
+  for (int k = -1200; k <= 4000; ++k) {
+    const float edge = static_cast<float>(k * (0x1.62e42fefa39efp-1 / 256));
+    for (int u = -16; u <= 16; ++u) x.push_back(from_bits(bits(edge) + u));
+  }
+  for (const float sign : {1.0f, -1.0f}) {
+    for (std::uint32_t u = 0; u < 4096; ++u) x.push_back(sign * from_bits(0x32800000u + u));
+  }
+  double worst_error = 0;
+  for (const float v : x) {
+    if (!(v >= -25 && v < 88) || std::fabs(v) < 0x1p-26f) continue;
+    worst_error = std::max(worst_error, mpfr.relative_error(mpfr_expm1_of, v, expm1_fast_value(v)));
+  }
+  EXPECT_LT(worst_error, expm1_fast_bound);
+  std::printf("expm1_fast_value: worst relative error 2^%.2f\n", std::log2(worst_error));
 }
 
 // Positive normal doubles over every binade, and the neighbourhood of 1 on both sides,
@@ -161,6 +191,37 @@ TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
   for (int e = 1; e <= 60; ++e) t.push_back(-1 + std::ldexp(1.0, -e));
   expect_log_bounds("log1p_kernel", mpfr_log1p_of, t, log1p_kernel_dd, log1p_kernel);
   EXPECT_EQ(bits(log1p_kernel(0x1p-80)), bits(0x1p-80));
+}
+
+// The pair form on atanh's arguments 1 + x and 1 - x, x a float in [2^-26, 1 - 2^-20]: every
+// lane the bits of quick_log1p(+-x, 1 +- x), within its 2^-48 of ln u. Strided floats, and the
+// floats next to each edge of quick_log_reduction's intervals in every binade u takes, where
+// the entry and the exponent change.
+TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
+  std::vector<float> x;
+  for (std::uint32_t b = bits(0x1p-26f); b <= bits(0x1.ffffep-1f); b += 4093) x.push_back(from_bits(b));
+  for (std::uint64_t j = 0; j < 256; ++j) {
+    const double m = from_bits64(quick_log_low_end + (j << 44));
+    for (int e = -20; e <= 1; ++e) {
+      const float edge = static_cast<float>(std::fabs(std::ldexp(m, e) - 1));
+      for (int d = -3; d <= 3; ++d) {
+        const float v = from_bits(bits(edge) + d);
+        if (v >= 0x1p-26f && v <= 0x1.ffffep-1f) x.push_back(v);
+      }
+    }
+  }
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  double worst_error = 0;
+  for (const float v : x) {
+    const double z = v;
+    const double_pair logs = quick_log_pair(double_pair{1 + z, 1 - z});
+    ASSERT_EQ(bits(logs[0]), bits(quick_log1p(z, 1 + z))) << std::hexfloat << v;
+    ASSERT_EQ(bits(logs[1]), bits(quick_log1p(-z, 1 - z))) << std::hexfloat << v;
+    worst_error = std::max({worst_error, mpfr.relative_error(mpfr_log_of, 1 + z, logs[0]),
+                            mpfr.relative_error(mpfr_log_of, 1 - z, logs[1])});
+  }
+  EXPECT_LT(worst_error, 0x1p-48);
+  std::printf("quick_log_pair: worst relative error 2^%.2f\n", std::log2(worst_error));
 }
 
 }  // namespace

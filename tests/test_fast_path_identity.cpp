@@ -64,12 +64,7 @@ double erfc_value(float x) {
   return x < 0 ? 1 + e : 1 - e;
 }
 double expm1_value(float x) { return qm::detail::expm1_fast_value(x); }
-double cbrt_value(float x) {
-  const std::uint32_t a = bits(x) & 0x7fffffffu;
-  const double m = from_bits64((std::uint64_t{a & 0x7fffffu} << 29) | 0x3ff0000000000000ull);
-  const double y = qm::detail::cbrt_fast_value(std::fabs(double{x}), m, int(a >> 23) - 127);
-  return x < 0 ? -y : y;
-}
+double cbrt_value(float x) { return qm::detail::cbrt_fast_value(x); }
 
 float acosh_reference(float x) {
   return qm::narrow_result<float>(qm::detail::acosh_imp(qm::detail::widen_argument(x),
@@ -85,7 +80,7 @@ float atanh_reference(float x) {
 }
 double acosh_value(float x) { return qm::detail::acosh_fast_value(x); }
 double asinh_value(float x) { return std::copysign(qm::detail::asinh_fast_value(x), x); }
-double atanh_value(float x) { return std::copysign(qm::detail::atanh_fast_value(x), x); }
+double atanh_value(float x) { return qm::detail::atanh_fast_value(x); }
 
 struct subject {
   const char* name;
@@ -110,9 +105,9 @@ const std::vector<subject>& subjects() {
        {0.3f, 0.6f, 1.2f, 2.9f, 5.5f, 8.9f, -0.2f, -1.7f}},
       {"expm1f", quorin_expm1f, expm1_reference, expm1_value,
        qm::detail::expm1_fast_bound + qm::detail::expm1_reference_bound,
-       {0x1p-52f, 0x1p-26f, 0.5f, 0.0027f, 1.0f, 88.0f, 88.72283f, -0.5f, -17.3f, -25.0f, -704.0f,
+       {0x1p-52f, 0x1p-26f, 0.5f, 0.0027f, 0x1.62e43p-9f, 1.0f, 88.0f, 88.72283f, -0.5f, -17.3f, -25.0f, -704.0f,
         -708.5f, -709.0f},
-       {0x1p-26f, 0.001f, 0.3f, 1.7f, 12.0f, 80.0f, -0.004f, -0.9f, -6.0f, -20.0f}},
+       {0x1p-26f, 0.001f, 0x1.62ep-9f, 0.3f, 1.7f, 12.0f, 80.0f, -0.004f, -0.9f, -6.0f, -20.0f}},
       {"cbrtf", quorin_cbrtf, cbrt_reference, cbrt_value,
        qm::detail::cbrt_fast_bound + qm::detail::cbrt_reference_bound,
        {1.0f, 2.0f, 4.0f, 8.0f, 27.0f, 0x1p-126f, 0x1p-125f, 0x1p-124f, 0x1p+127f, 3.4e38f},
@@ -128,7 +123,8 @@ const std::vector<subject>& subjects() {
       {"atanhf", quorin_atanhf, atanh_reference, atanh_value,
        qm::detail::atanh_fast_bound + qm::detail::atanh_reference_bound,
        {0x1p-26f, 0x1p-13f, 0.5f, 0x1.ffffep-1f, 1.0f},
-       {0x1p-26f, 0x1p-9f, 0.05f, 0.4f, 0.7f, 0.98f}},
+       // 0.9999 and up: 1 - x many binades below 1.
+       {0x1p-26f, 0x1p-9f, 0.05f, 0.4f, 0.7f, 0.98f, 0.9999f, 0x1.fffe8p-1f}},
   };
   return s;
 }

@@ -44,11 +44,7 @@ double expm1_reference(float x) {
 }
 double expm1_fast(float x) { return detail::expm1_fast_value(x); }
 double cbrt_reference(float x) { return detail::cbrt_imp(double{x}, errno_policy()); }
-double cbrt_fast(float x) {
-  int e;
-  const double m = std::frexp(double{x}, &e) * 2;  // 1 <= m < 2 on [1, 8)
-  return detail::cbrt_fast_value(x, m, e - 1);
-}
+double cbrt_fast(float x) { return detail::cbrt_fast_value(x); }
 
 double acosh_reference(float x) { return detail::acosh_imp(double{x}, forwarding_errno_policy()); }
 double asinh_reference(float x) { return detail::asinh_imp(double{x}, forwarding_errno_policy()); }
@@ -56,7 +52,7 @@ double atanh_reference(float x) { return detail::atanh_imp(double{x}, forwarding
 double acosh_fast(float x) { return detail::acosh_fast_value(x); }
 // The fast paths of the odd functions work on |x|; the float result takes the sign of x.
 double asinh_fast(float x) { return std::copysign(detail::asinh_fast_value(x), x); }
-double atanh_fast(float x) { return std::copysign(detail::atanh_fast_value(x), x); }
+double atanh_fast(float x) { return detail::atanh_fast_value(x); }
 double tgamma_reference(float x) {
   return detail::gamma_imp(double{x}, forwarding_errno_policy(),
                            quorin::math::lanczos::lanczos13m53());

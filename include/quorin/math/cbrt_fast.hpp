@@ -16,10 +16,12 @@
 
 namespace quorin::math::detail {
 
-// 2^(k/3) for k = -126 .. 127 (entry k + 126): 2^q times the nearest double to 2^(r/3),
-// k = 3q + r with r = 0, 1, 2, so that the table repeats itself exactly every three binades.
+// +-2^(k/3) for k = -126 .. 127 at a normal float's sign and exponent field, (b >> 23) =
+// 256 s + k + 127: (-1)^s 2^q times the nearest double to 2^(r/3), k = 3q + r with r = 0, 1,
+// 2, so that the table repeats itself exactly every three binades. The sign rides on the
+// scale, since every step after it is odd.
 struct cube_root_scales {
-  double value[254];
+  double value[512];
   constexpr cube_root_scales() : value() {
     constexpr double third_powers[] = {1.0, 0x1.428a2f98d728bp0, 0x1.965fea53d6e3dp0};
     for (int k = -126; k <= 127; ++k) {
@@ -27,27 +29,32 @@ struct cube_root_scales {
       double scale = third_powers[k - 3 * q];
       for (int i = 0; i < q; ++i) scale *= 2;
       for (int i = 0; i > q; --i) scale /= 2;
-      value[k + 126] = scale;
+      value[k + 127] = scale;
+      value[256 + k + 127] = -scale;
     }
   }
 };
 inline constexpr cube_root_scales cube_root_scale{};
 
-// cbrt(z) for z = m 2^k, 1 <= m < 2, a normal float: the estimate g of m^(1/3), of relative
+// cbrt(x) for a normal float x = +-m 2^k, 1 <= m < 2: the estimate g of m^(1/3), of relative
 // error below 2^-19.6 (degree 5 on [1, 2], tools/approximations/cbrt.sollya), times
-// 2^(k/3), then g + g (z - g^3) / (2 g^3 + z), which cubes the estimate's error; what is left
-// is the rounding of g^3 (a third of it passes through) and of the final sum. Relative error
-// below 2^-51.5; measured 2^-52.29 over every float of [1, 8), which covers every normal float:
-// scaling z by 2^(3j) scales every intermediate value by 2^j exactly.
-inline double cbrt_fast_value(double z, double m, int k) noexcept {
+// +-2^(k/3), then g + g (x - g^3) / (2 g^3 + x), which cubes the estimate's error; what is
+// left is the rounding of g^3 (a third of it passes through) and of the final sum. Relative
+// error below 2^-51.5; measured 2^-52.29 over every float of [1, 8), which covers every normal
+// float: scaling x by 2^(3j) scales every intermediate value by 2^j exactly, and a negative x
+// negates every one of them exactly.
+inline double cbrt_fast_value(float x) noexcept {
   static constexpr double c[] = {
       0x1.e4b0cc1c8cf9fp-2, 0x1.ad234ff2a6ce5p-1, -0x1.e07d7e9988cep-2,
       0x1.9f49ab65dd1aap-3, -0x1.9cc43ba789a3ep-5, 0x1.5e85bd5cf202cp-8,
   };
+  const std::uint32_t b = bits_of(x);
+  const double z = x;
+  const double m = float_from_bits((b & 0x7fffffu) | 0x3f800000u);  // exact
   const double m2 = m * m;
   const double estimate =
       ((c[0] + m * c[1]) + m2 * (c[2] + m * c[3])) + (m2 * m2) * (c[4] + m * c[5]);
-  const double g = estimate * cube_root_scale.value[k + 126];
+  const double g = estimate * cube_root_scale.value[b >> 23];
   const double g3 = (g * g) * g;
   return g + g * (z - g3) / ((g3 + g3) + z);
 }
@@ -60,16 +67,11 @@ inline constexpr double cbrt_reference_bound = 0x1.bp-50;  // 2^-49.24 >= 4 x 2^
 
 inline bool cbrt_fast(float x, float& result) noexcept {
   static constexpr rounding_margin margin(cbrt_fast_bound + cbrt_reference_bound);
-  const std::uint32_t b = bits_of(x);
-  const std::uint32_t a = b & 0x7fffffffu;
+  const std::uint32_t a = bits_of(x) & 0x7fffffffu;
   if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
   if (!round_to_nearest()) return false;
-  const double m = double_from_bits((std::uint64_t{a & 0x7fffffu} << 29) | 0x3ff0000000000000ull);
-  const double z = static_cast<double>(float_from_bits(a));
-  const double y = cbrt_fast_value(z, m, static_cast<int>(a >> 23) - 127);
-  // Between 2^-50 and 2^43: far inside the float range.
-  const double signed_y = double_from_bits(bits_of(y) | (std::uint64_t{b >> 31} << 63));
-  return margin.narrow_inside_range(signed_y, result);
+  // Between 2^-50 and 2^43 in magnitude: far inside the float range.
+  return margin.narrow_inside_range(cbrt_fast_value(x), result);
 }
 
 }  // namespace quorin::math::detail

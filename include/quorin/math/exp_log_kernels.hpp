@@ -23,10 +23,14 @@
 //   quick_log1p(t)          ln(1 + t) rounded to double, t > -1 with 1 + t normal: a
 //                           shorter reduction and polynomial for the float fast paths, whose
 //                           margins need far less; relative error below 2^-48.0.
+//   quick_log_pair(u)       ln u in both lanes of an SSE2 register, u exact and positive
+//                           normal: each lane quick_log1p(u - 1, u) to the bit.
 //
 // The bounds are checked against MPFR by tests/test_exp_log_kernels.cpp. The tables and
 // polynomials come from tools/approximations/ (exp, exp_table, log1p, log_table).
 #pragma once
+
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -765,6 +769,25 @@ inline double log1p_kernel(double t) noexcept {
   return v.hi + v.lo;
 }
 
+// The pattern of 0x1.6ap-1, a multiple of 2^44, so that 1 starts an interval of
+// quick_log_reduction.
+inline constexpr std::uint64_t quick_log_low_end = 0x3fe6a00000000000ull;
+inline constexpr double quick_log_ln2 = 0x1.62e42fefa39efp-1;
+
+// ln(1 + r) - r on [-0x1.02p-9, 0x1.02p-8]: degree 5, r - r^2/2 fixed, relative error of
+// the whole polynomial below 2^-48.18 (tools/approximations/quick_log1p.sollya).
+inline constexpr double quick_log1p_coefficients[4] = {
+    -0.5, 0x1.555555872f7e8p-2, -0x1.000011a267f35p-2, 0x1.980a5f3758867p-3,  // r^2 .. r^5
+};
+
+// Evaluated in two halves so that the chain of dependent operations stays short. T is double,
+// or a vector of doubles whose lanes then take the same operations.
+template <class T>
+inline T quick_log1p_polynomial(T r, const T (&c)[4]) noexcept {
+  const T r2 = r * r;
+  return r + r2 * ((c[0] + r * c[1]) + r2 * (c[2] + r * c[3]));
+}
+
 // ln(1 + t) = e ln2 + ln c + ln(1 + r) with 1 + t = 2^e m, m in [0x1.6ap-1, 0x1.6ap0), and
 // r = (m - c)/c. m - c is formed without rounding 1 + t, as t 2^-e - (c - 2^-e): scaling by
 // 2^-e is exact, c - 2^-e is exact for e <= 52 (c has 11 bits), and the difference of the two
@@ -779,29 +802,73 @@ inline double log1p_kernel(double t) noexcept {
 // exceeds the interval by a few units of its last place, which the polynomial's widened
 // domain covers, and next to 1 the difference above stays exact (t is near 2^-8 there).
 inline double quick_log1p(double t, double near_one_plus_t) noexcept {
-  // The pattern of 0x1.6ap-1, a multiple of 2^44, so that 1 starts an interval.
-  constexpr std::uint64_t low_end = 0x3fe6a00000000000ull;
-  constexpr double ln2 = 0x1.62e42fefa39efp-1;
-  const std::uint64_t offset = bits_of(near_one_plus_t) - low_end;
+  const std::uint64_t offset = bits_of(near_one_plus_t) - quick_log_low_end;
   const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
   const kernel_tables::quick_log_entry& entry =
       kernel_tables::quick_log_reduction[(offset >> 44) & 255];
   const double scale = double_from_bits(static_cast<std::uint64_t>(0x3ff - e) << 52);  // 2^-e
   const double r = (t * scale - (entry.c - scale)) * entry.inv_c;
-
-  // ln(1 + r) on [-0x1.02p-9, 0x1.02p-8], degree 5, r - r^2/2 fixed, relative error below
-  // 2^-48.18 (tools/approximations/quick_log1p.sollya). Evaluated in two halves so that
-  // the chain of dependent operations stays short.
-  constexpr double c3 = 0x1.555555872f7e8p-2;
-  constexpr double c4 = -0x1.000011a267f35p-2;
-  constexpr double c5 = 0x1.980a5f3758867p-3;
-  const double r2 = r * r;
-  const double p = r + r2 * ((-0.5 + r * c3) + r2 * (c4 + r * c5));
-  return (static_cast<double>(e) * ln2 + entry.log_c) + p;
+  return (static_cast<double>(e) * quick_log_ln2 + entry.log_c) +
+         quick_log1p_polynomial(r, quick_log1p_coefficients);
 }
 
 inline double quick_log1p(double t) noexcept {
   return quick_log1p(t, 1 + t);
+}
+
+// Two doubles in one SSE2 register.
+using double_pair = __m128d;
+
+// The address p, hidden from the optimiser, so that the pairs behind it stay 16-byte memory
+// operands: GCC rebuilds a constant of two equal lanes from 8 bytes and a shuffle instead.
+template <class T>
+inline const T* opaque_address(const T* p) noexcept {
+  asm("" : "+r"(p));
+  return p;
+}
+
+constexpr double_pair both_lanes(double v) noexcept { return double_pair{v, v}; }
+
+namespace kernel_tables {
+// quick_log1p's constants, each in both lanes.
+struct quick_log_pair_constants {
+  double_pair coefficients[4];
+  double_pair ln2;
+};
+alignas(16) inline constexpr quick_log_pair_constants quick_log_pair_values = {
+    {both_lanes(quick_log1p_coefficients[0]), both_lanes(quick_log1p_coefficients[1]),
+     both_lanes(quick_log1p_coefficients[2]), both_lanes(quick_log1p_coefficients[3])},
+    both_lanes(quick_log_ln2),
+};
+}  // namespace kernel_tables
+
+// ln u in each lane of u, for u positive normal doubles that callers know exactly (atanh's
+// 1 + x and 1 - x): lane by lane, bit for bit, quick_log1p(u - 1, u) with u - 1 exact, whose
+// reduction then computes m - c exactly, here from m = 2^-e u formed in the exponent field.
+// Two logarithms in one chain of SSE2 operations; the table lookups are the only scalar steps.
+inline double_pair quick_log_pair(double_pair u) noexcept {
+  const kernel_tables::quick_log_pair_constants& k =
+      *opaque_address(&kernel_tables::quick_log_pair_values);
+  const __m128i b = _mm_castpd_si128(u);
+  const __m128i offset = _mm_sub_epi64(b, _mm_set1_epi64x(quick_log_low_end));
+  // e << 52 is offset with its low 52 bits cleared; taking it from the exponent field
+  // divides by 2^e.
+  const __m128i e_field =
+      _mm_and_si128(offset, _mm_set1_epi64x(static_cast<std::int64_t>(0xfff0000000000000ull)));
+  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, e_field));
+  // e itself is the upper half of each lane shifted by 20 more, arithmetically.
+  const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
+  // Bits 44 .. 51 of offset, the entry, alone in the low word of each lane.
+  const __m128i index = _mm_srli_epi64(_mm_slli_epi64(offset, 12), 56);
+  const kernel_tables::quick_log_entry& low =
+      kernel_tables::quick_log_reduction[static_cast<std::uint32_t>(_mm_cvtsi128_si32(index))];
+  const kernel_tables::quick_log_entry& high =
+      kernel_tables::quick_log_reduction[_mm_extract_epi16(index, 4)];
+  const double_pair c = _mm_loadh_pd(_mm_load_sd(&low.c), &high.c);
+  const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&low.inv_c), &high.inv_c);
+  const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&low.log_c), &high.log_c);
+  const double_pair r = (m - c) * inv_c;
+  return (e * k.ln2 + log_c) + quick_log1p_polynomial(r, k.coefficients);
 }
 
 }  // namespace quorin::math::detail

@@ -394,13 +394,14 @@ class sse_flags_guard {
 // every float of the range, "1/k" every k-th float).
 //
 // tgamma                  E_f measured         E_r measured
-//   [2^-26, 7/8)          2^-51.50 (1/32)      2^-50.32 (1/32)
+//   [2^-26, 7/8)          2^-51.47 (every)     2^-50.13 (every)
 //   [7/8, 36]             2^-48.83 (every)     2^-49.86 (every)
-//   (-40, -1]             2^-48.78 (1/4)       2^-49.57 (1/4)
-//   (-1, -2^-26]          2^-50.89 (1/64)      2^-50.20 (1/64)
+//   (-40, -1]             2^-48.75 (every)     2^-49.49 (every)
+//   (-1, -2^-26]          2^-50.71 (every)     2^-50.08 (every)
 // E_f is bounded by the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's
-// 2^-52.8 and four roundings: about 2^-47.9. 2^-47.9 + 4 * 2^-49.57 < 2^-46.2; the margin
-// keeps a factor of 2.3 above that for the ranges measured on samples.
+// 2^-52.8 and four roundings: about 2^-47.9. The largest sum is on (-40, -1]:
+// 2^-48.75 + 4 * 2^-49.49 < 2^-46.98, a factor of 3.9 below the margin, and with the bound
+// in place of the measured E_f, 2^-47.9 + 4 * 2^-49.49 < 2^-46.68, a factor of 3.2.
 inline constexpr rounding_margin tgamma_margin(0x1p-45);
 // lgamma, x > 0, relative to |f|:
 //   [2^-26, 7/8)          2^-51.36 (1/32)      2^-51.47 (1/32)

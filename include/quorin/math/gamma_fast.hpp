@@ -404,7 +404,7 @@ class sse_flags_guard {
 // in place of the measured E_f, 2^-47.9 + 4 * 2^-49.49 < 2^-46.68, a factor of 3.2.
 inline constexpr rounding_margin tgamma_margin(0x1p-45);
 // lgamma, x > 0, relative to |f|:
-//   [2^-26, 7/8)          2^-51.36 (1/32)      2^-51.47 (1/32)
+//   [2^-26, 7/8)          2^-51.34 (every)     2^-51.47 (every)
 //   [7/8, 16)             2^-50.77 (every)     2^-50.72 (every)
 //   [16, 2^122)           2^-51.04 (1/64)      2^-51.38 (1/64)
 // 2^-50.77 + 4 * 2^-50.72 < 2^-48.4; the margin keeps a factor of 5.
@@ -412,9 +412,9 @@ inline constexpr rounding_margin lgamma_margin(0x1p-46);
 // lgamma, x < 0: ln |Gamma(x)| = -A - B cancels next to its zeros, so the errors are measured
 // relative to |A| + |B|:
 //   [-16, -2]             2^-51.23 (every)     2^-50.81 (every)
-//   (-2^23, -2^-26]       2^-50.77 (1/32)      2^-50.74 (1/32)
+//   (-2^23, -2^-26]       2^-50.77 (every)     2^-50.71 (every)
 // Answering only where |result| >= 2^-10 (|A| + |B|) makes them relative to |f| with a factor
-// of 2^10: (2^-50.77 + 4 * 2^-50.74) 2^10 < 2^-38.4, and the margin keeps a factor of 2.6.
+// of 2^10: (2^-50.77 + 4 * 2^-50.71) 2^10 < 2^-38.39, and the margin keeps a factor of 2.6.
 // The window left out holds 1.3e-3 of the floats in [-16, -2] and 9e-5 of those below -16.
 inline constexpr double lgamma_cancellation_limit = 0x1p-10;
 inline constexpr rounding_margin lgamma_negative_margin(0x1p-37);

@@ -467,17 +467,18 @@ inline bool tgamma_fast(float x, float& result) noexcept {
   return answered;
 }
 
-// ln |Gamma(x)| in double for the x the fast path answers, and in terms the size against which
-// its error is bounded: |result| for x > 0; for x < 0, where ln |Gamma(x)| = -A - B with
-// A = ln |sin(pi d)/pi| (x = n + d) and B = ln Gamma(1 - x), the sum |A| + |B|.
-inline double lgamma_fast_value(float x, double& terms) noexcept {
-  const double z = x;
-  if (z > 0) {
-    // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
-    const double y = z >= 0.875 ? lgamma_positive(z) : lgamma_table(1 + z) - log_kernel_short(z);
-    terms = std::fabs(y);
-    return y;
-  }
+// ln Gamma(x) in double for a positive x the fast path answers.
+inline double lgamma_positive_fast_value(double z) noexcept {
+  if (z >= 16) return lgamma_stirling(z);
+  if (z >= 0.875) return lgamma_table(z);
+  // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
+  return lgamma_table(1 + z) - log_kernel_short(z);
+}
+
+// ln |Gamma(x)| = -A - B for a negative x the fast path answers, with A = ln |sin(pi d)/pi|
+// (x = n + d) and B = ln Gamma(1 - x), and in terms the sum |A| + |B|, the size against which
+// its error is bounded.
+inline double lgamma_negative_fast_value(double z, double& terms) noexcept {
   const nearest_integer n = split_nearest_integer(z);
   // d has at most 24 significant bits, so the logarithm's reduction is exact.
   const double a_term = log_kernel_short(std::fabs(n.d)) + log_sin_pi_ratio(n.d);
@@ -486,8 +487,21 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
   return -(a_term + b_term);
 }
 
+// Both of the above, for the tools that measure them: ln |Gamma(x)|, and in terms |result|
+// for x > 0 and |A| + |B| for x < 0.
+inline double lgamma_fast_value(float x, double& terms) noexcept {
+  const double z = x;
+  if (z > 0) {
+    const double y = lgamma_positive_fast_value(z);
+    terms = std::fabs(y);
+    return y;
+  }
+  return lgamma_negative_fast_value(z, terms);
+}
+
 // The fast path of quorin_lgammaf: true with the result stored when it answers.
-inline bool lgamma_fast(float x, float& result) noexcept {
+// Inlined into the entry point, so that the result stays in a register.
+[[gnu::always_inline]] inline bool lgamma_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffff;
   if (a < 0x32800000) return false;  // zeros and |x| < 2^-26
@@ -499,15 +513,18 @@ inline bool lgamma_fast(float x, float& result) noexcept {
   }
   sse_flags_guard guard(x);
   if (!guard.round_to_nearest()) return false;
-  double terms;
-  const double y = lgamma_fast_value(x, terms);
   float narrowed = 0;
-  // Next to the negative zeros the two terms cancel: answer only where the result keeps a
-  // share of them, which turns their error bound into a relative one.
-  const bool answered =
-      b < 0x80000000 ? lgamma_margin.narrow(y, narrowed)
-                     : std::fabs(y) >= lgamma_cancellation_limit * terms &&
-                           lgamma_negative_margin.narrow(y, narrowed);
+  bool answered;
+  if (b < 0x80000000) {
+    answered = lgamma_margin.narrow(lgamma_positive_fast_value(x), narrowed);
+  } else {
+    double terms;
+    const double y = lgamma_negative_fast_value(x, terms);
+    // Next to the negative zeros the two terms cancel: answer only where the result keeps a
+    // share of them, which turns their error bound into a relative one.
+    answered = std::fabs(y) >= lgamma_cancellation_limit * terms &&
+               lgamma_negative_margin.narrow(y, narrowed);
+  }
   guard.restore(narrowed);
   if (answered) result = narrowed;
   return answered;

@@ -21,6 +21,8 @@ fast_path fast_path_of(std::string_view name) {
       {"cbrtf", detail::cbrt_fast},
       {"tgammaf", detail::tgamma_fast},
       {"lgammaf", detail::lgamma_fast},
+      {"acoshf", detail::acosh_fast},
+      {"asinhf", detail::asinh_fast},
       {"atanhf", detail::atanh_fast},
   };
   for (const entry& e : table)

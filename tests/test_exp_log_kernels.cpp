@@ -193,6 +193,33 @@ TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
   EXPECT_EQ(bits(log1p_kernel(0x1p-80)), bits(0x1p-80));
 }
 
+// quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about
+// two ulps of rounding, most of it from e ln2 at large |e|), over the whole range, densely
+// where asinh and acosh use it, and on both sides of every interval edge of its table, where
+// m moves to the next entry.
+TEST(QuickLog, WithinItsBound) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  std::vector<double> x = log_arguments();
+  std::mt19937_64 engine(5);
+  for (int i = 0; i < 200000; ++i) x.push_back(std::exp2(-1 + 28 * ((engine() >> 11) * 0x1p-53)));
+  for (std::uint64_t j = 0; j < 256; ++j) {
+    for (const int e : {-3, 0, 1, 6, 27}) {
+      const std::uint64_t edge = 0x3fe6a00000000000ull + (j << 44) + (std::uint64_t(e) << 52);
+      for (int u = -3; u <= 3; ++u) x.push_back(from_bits64(edge + u));
+    }
+  }
+  double worst_excess = 0;
+  for (const double v : x) {
+    if (v == 1) continue;
+    const double magnitude = std::fabs(std::log(v));
+    const double absolute = mpfr.relative_error(mpfr_log_of, v, quick_log(v)) * magnitude;
+    worst_excess = std::max(worst_excess, (absolute - 0x1p-46) / magnitude);
+  }
+  EXPECT_LT(worst_excess, 0x1.1p-51);
+  std::printf("quick_log: worst error 2^%.2f |ln v| beyond 2^-46\n", std::log2(worst_excess));
+  EXPECT_EQ(bits(quick_log(1.0)), bits(0.0));
+}
+
 // The pair form on atanh's arguments 1 + x and 1 - x, x a float in [2^-26, 1 - 2^-20]: every
 // lane the bits of quick_log1p(+-x, 1 +- x), within its 2^-48 of ln u. Strided floats, and the
 // floats next to each edge of quick_log_reduction's intervals in every binade u takes, where

@@ -79,7 +79,7 @@ float atanh_reference(float x) {
                                                           qm::forwarding_errno_policy()));
 }
 double acosh_value(float x) { return qm::detail::acosh_fast_value(x); }
-double asinh_value(float x) { return std::copysign(qm::detail::asinh_fast_value(x), x); }
+double asinh_value(float x) { return qm::detail::asinh_fast_value(x); }
 double atanh_value(float x) { return qm::detail::atanh_fast_value(x); }
 
 struct subject {
@@ -114,12 +114,12 @@ const std::vector<subject>& subjects() {
        {1.0f, 1.9f, 3.3f, 7.0f, 1e-30f, 1e30f}},
       {"acoshf", quorin_acoshf, acosh_reference, acosh_value,
        qm::detail::acosh_fast_bound + qm::detail::acosh_reference_bound,
-       {1.0f, 1.5f, 2.0f, 0x1p24f, 0x1p26f},
-       {1.0f, 1.01f, 1.6f, 3.0f, 1e3f, 3e7f}},
+       {1.0f, 0x1.08p0f, 1.5f, 2.0f, 0x1p24f, 0x1p26f},
+       {1.0f, 1.01f, 0x1.07cp0f, 1.6f, 3.0f, 1e3f, 3e7f}},
       {"asinhf", quorin_asinhf, asinh_reference, asinh_value,
        qm::detail::asinh_fast_bound + qm::detail::asinh_reference_bound,
-       {0x1p-26f, 0x1p-13f, 0.5f, 0.75f, 1.0f, 0x1p26f},
-       {0x1p-26f, 0x1p-9f, 0.1f, 0.6f, 2.5f, 5e6f}},
+       {0x1p-26f, 0x1p-13f, 0x1p-5f, 0.5f, 0.75f, 1.0f, 0x1p26f},
+       {0x1p-26f, 0x1p-9f, 0x1.fcp-6f, 0x1p-5f, 0.1f, 0.6f, 2.5f, 5e6f}},
       {"atanhf", quorin_atanhf, atanh_reference, atanh_value,
        qm::detail::atanh_fast_bound + qm::detail::atanh_reference_bound,
        {0x1p-26f, 0x1p-13f, 0.5f, 0x1.ffffep-1f, 1.0f},

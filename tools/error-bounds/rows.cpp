@@ -50,8 +50,8 @@ double acosh_reference(float x) { return detail::acosh_imp(double{x}, forwarding
 double asinh_reference(float x) { return detail::asinh_imp(double{x}, forwarding_errno_policy()); }
 double atanh_reference(float x) { return detail::atanh_imp(double{x}, forwarding_errno_policy()); }
 double acosh_fast(float x) { return detail::acosh_fast_value(x); }
-// The fast paths of the odd functions work on |x|; the float result takes the sign of x.
-double asinh_fast(float x) { return std::copysign(detail::asinh_fast_value(x), x); }
+// The fast values of the odd functions carry the sign of x, and are exactly odd.
+double asinh_fast(float x) { return detail::asinh_fast_value(x); }
 double atanh_fast(float x) { return detail::atanh_fast_value(x); }
 double tgamma_reference(float x) {
   return detail::gamma_imp(double{x}, forwarding_errno_policy(),
@@ -87,10 +87,12 @@ const std::vector<bound_row>& bound_rows() {
       // The reference's branches, each a row. asinh_imp is exactly odd (it reflects), and so is
       // atanh_imp below 0.5 (x + x^3/3, and a difference of two log1p values that swap), so
       // their positive floats stand for the negative ones; atanh_imp is not from 0.5 up.
-      {"acoshf", "(1, 1.5)", 0x1.000002p0f, 0x1.7ffffep0f, acosh_reference, acosh_fast},
+      {"acoshf", "(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, acosh_reference, acosh_fast},
+      {"acoshf", "[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, acosh_reference, acosh_fast},
       {"acoshf", "[1.5, 2^26]", 1.5f, 0x1p26f, acosh_reference, acosh_fast},
       {"asinhf", "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, asinh_reference, asinh_fast},
-      {"asinhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, asinh_reference, asinh_fast},
+      {"asinhf", "[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, asinh_reference, asinh_fast},
+      {"asinhf", "[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, asinh_reference, asinh_fast},
       {"asinhf", "[0.5, 2^26]", 0.5f, 0x1p26f, asinh_reference, asinh_fast},
       {"atanhf", "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, atanh_reference, atanh_fast},
       {"atanhf", "[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, atanh_reference, atanh_fast},

@@ -23,11 +23,15 @@
 //   quick_log1p(t)          ln(1 + t) rounded to double, t > -1 with 1 + t normal: a
 //                           shorter reduction and polynomial for the float fast paths, whose
 //                           margins need far less; relative error below 2^-48.0.
+//   quick_log(v)            ln v, v a positive normal double, on quick_log1p's reduction
+//                           with a shorter polynomial: error below 2^-50.9 |ln v| + 2^-46.1,
+//                           for callers whose |ln v| is not small.
 //   quick_log_pair(u)       ln u in both lanes of an SSE2 register, u exact and positive
 //                           normal: each lane quick_log1p(u - 1, u) to the bit.
 //
 // The bounds are checked against MPFR by tests/test_exp_log_kernels.cpp. The tables and
-// polynomials come from tools/approximations/ (exp, exp_table, log1p, log_table).
+// polynomials come from tools/approximations/ (exp, exp_table, log1p, log_table, quick_log1p,
+// quick_log_table, quick_log).
 #pragma once
 
 #include <emmintrin.h>
@@ -814,6 +818,28 @@ inline double quick_log1p(double t, double near_one_plus_t) noexcept {
 
 inline double quick_log1p(double t) noexcept {
   return quick_log1p(t, 1 + t);
+}
+
+// ln v for a positive normal v, on quick_log1p's table: m = v 2^-e is formed exactly on the
+// bits, m - c is exact (Sterbenz), and only the product with 1/c rounds; with no t to carry,
+// r comes a few operations sooner. ln(1 + r) is of degree 4 (tools/approximations/
+// quick_log.sollya, absolute error below 2^-46.13), one term shorter than quick_log1p's: its
+// callers need the error small against |ln v| >= 2^-4, not against ln(1 + r).
+// e ln2 + ln c + r is summed first and the small rest added last, about an ulp of rounding
+// in all.
+inline double quick_log(double v) noexcept {
+  constexpr double c3 = 0x1.55556c4beeeabp-2;
+  constexpr double c4 = -0x1.feae714516e86p-3;
+  const std::uint64_t offset = bits_of(v) - quick_log_low_end;
+  const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
+  const kernel_tables::quick_log_entry& entry =
+      kernel_tables::quick_log_reduction[(offset >> 44) & 255];
+  // Subtracting e from the exponent field scales by 2^-e exactly.
+  const double m = double_from_bits(bits_of(v) - (static_cast<std::uint64_t>(e) << 52));
+  const double r = (m - entry.c) * entry.inv_c;
+  const double r2 = r * r;
+  const double head = (static_cast<double>(e) * quick_log_ln2 + entry.log_c) + r;
+  return head + r2 * ((-0.5 + r * c3) + r2 * c4);
 }
 
 // Two doubles in one SSE2 register.

@@ -1,9 +1,10 @@
-// Fast paths for acosh, asinh and atanh: acosh and asinh write their function as ln(1 + t) for
-// a t formed in a few exact or singly rounded operations and take the logarithm with
-// quick_log1p, atanh as half of ln(1 + x) - ln(1 - x), whose two logarithms of exact arguments
-// quick_log_pair takes at once. Each returns the narrowed value only when the rounding margin
-// shows it is the float that acosh_imp, asinh_imp or atanh_imp gives. They answer, in
-// round-to-nearest,
+// Fast paths for acosh, asinh and atanh. Where the function vanishes, acosh and asinh take a
+// short polynomial (times sqrt(2(x - 1)) for acosh), with no logarithm; elsewhere they write
+// their function as ln v for a v formed in a few exact or singly rounded operations and take
+// the logarithm with quick_log; atanh is half of ln(1 + x) - ln(1 - x), whose two logarithms
+// of exact arguments quick_log_pair takes at once. Each returns the narrowed value only when
+// the rounding margin shows it is the float that acosh_imp, asinh_imp or atanh_imp gives.
+// They answer, in round-to-nearest,
 //
 //   acosh:  1 < x <= 2^26;
 //   asinh:  2^-26 <= |x| <= 2^26;
@@ -23,6 +24,7 @@
 // reference algorithm raises on every one of these inputs.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "quorin/math/exact_operations.hpp"
@@ -38,53 +40,103 @@ inline double sse_sqrt(double v) noexcept {
   return root;
 }
 
-// The bounds of the margins, relative. E_f: quick_log1p's 2^-48.0 plus the roundings of t,
-// each carried into ln(1 + t) with a weight of at most 1: 2^-53 (acosh), 2^-52.4 (asinh); for
-// atanh the rounding of the difference, 2^-53, and no rounding of an argument. E_r: the
-// reference algorithm's double value. Both measured against MPFR by tools/error-bounds on
-// every float each path answers, per branch of the reference:
+// The bounds of the margins, relative. E_f: the fast path's double value, E_r: the reference
+// algorithm's, both measured against MPFR by tools/error-bounds on every float each path
+// answers, per branch of the reference and of the fast path.
 //
-//   acosh  (1, 1.5)        E_r 2^-52.02  E_f 2^-48.15
-//          [1.5, 2^26]     E_r 2^-51.93  E_f 2^-51.37
-//   asinh  [2^-26, 2^-13)  E_r 2^-52.99  E_f 2^-51.94
-//          [2^-13, 0.5)    E_r 2^-51.88  E_f 2^-48.13
-//          [0.5, 2^26]     E_r 2^-51.48  E_f 2^-51.33
+// acosh and asinh, MPFR at the tool's 128 bits (654 million floats, 40 minutes on 4 busy
+// threads); the fast path's polynomial or quick_log noted on the right:
+//
+//   acosh  (1, 1 + 2^-5)      E_r 2^-52.02  E_f 2^-51.37   polynomial
+//          [1 + 2^-5, 1.5)    E_r 2^-52.06  E_f 2^-45.59   quick_log
+//          [1.5, 2^26]        E_r 2^-51.93  E_f 2^-46.58   quick_log
+//   asinh  [2^-26, 2^-13)     E_r 2^-52.99  E_f 2^-52.98   polynomial
+//          [2^-13, 2^-5)      E_r 2^-52.01  E_f 2^-43.82   polynomial
+//          [2^-5, 0.5)        E_r 2^-51.88  E_f 2^-42.66   polynomial below 2^-4, quick_log
+//          [0.5, 2^26]        E_r 2^-51.48  E_f 2^-45.59   quick_log
+//
+// E_f is used as 2^-45 for acosh and 2^-42 for asinh, above the largest measured (2^-45.59 and
+// 2^-42.66, both quick_log's 2^-46.1 absolute against the smallest logarithms it takes); E_r
+// as 2^-49, at least 4 times each function's largest measured E_r (2^-51.93, 2^-51.48). Their
+// sums, 2^-44.9 and 2^-42.0, are margins of 2^8.1 and 2^11 units of the last place; about 7
+// in 10^7 (acosh) and 7 in 10^6 (asinh) of the benchmark's inputs fall through.
+//
+// atanh, per branch of the reference:
+//
 //   atanh  [2^-26, 2^-13)  E_r 2^-52.96  E_f 2^-51.94   (both signs)
 //          [2^-13, 0.5)    E_r 2^-52.01  E_f 2^-48.28   (both signs)
 //          [0.5, 1-2^-20]  E_r 2^-52.33  E_f 2^-51.24   (negative; E_r 2^-52.41 positive)
 //
-// (1.09 billion floats, 47 minutes on 10 busy threads; MPFR's value was taken to 64 bits,
-// 2^-11 of the errors measured, rather than the tool's 128. atanh's rows again for its
-// present formula at the tool's 128 bits: 226 million floats, 15 minutes on 4 threads, the
-// same E_r to the last digit shown.) E_f is used as 2^-47.68,
-// above the largest measured, 2^-48.13; E_r as 2^-49, at least 4 times each function's largest
-// measured E_r (2^-51.93, 2^-51.48, 2^-52.01). Their sum, 2^-47.2, is a margin of 57 units
-// of the last place, and about 2 inputs in 10^7 fall through.
-inline constexpr double acosh_fast_bound = 0x1.4p-48;
+// (First measured with MPFR's value taken to 64 bits, 2^-11 of the errors measured, rather
+// than the tool's 128; then again for its present formula at the tool's 128 bits: 226 million
+// floats, 15 minutes on 4 threads, the same E_r to the last digit shown.) E_f is used as
+// 2^-47.68, above the largest measured, 2^-48.28; E_r as 2^-49, at least 4 times its largest
+// measured E_r, 2^-52.01. Their sum, 2^-47.2, is a margin of 57 units of the last place, and
+// about 2 inputs in 10^7 fall through.
+inline constexpr double acosh_fast_bound = 0x1p-45;
 inline constexpr double acosh_reference_bound = 0x1p-49;
-inline constexpr double asinh_fast_bound = 0x1.4p-48;
+inline constexpr double asinh_fast_bound = 0x1p-42;
 inline constexpr double asinh_reference_bound = 0x1p-49;
 inline constexpr double atanh_fast_bound = 0x1.4p-48;
 inline constexpr double atanh_reference_bound = 0x1p-49;
 
-// acosh x = ln(x + sqrt(x^2 - 1)) = ln(1 + t), t = (x - 1) + sqrt(x^2 - 1). Below 2^24,
-// x - 1 and x^2 - 1 are exact, so t carries two roundings (the root's and the sum's), and
-// d ln(1 + t) / ln(1 + t) <= dt / t here: t adds at most 2^-52 relative. x + sqrt(x^2 - 1),
-// the same 1 + t to an ulp, is ready one addition sooner for the table lookup.
-inline double acosh_fast_value(float x) noexcept {
-  const double z = x;
-  const double root = sse_sqrt(z * z - 1);
-  return quick_log1p((z - 1) + root, z + root);
+// acosh next to 1, x - 1 = y < 2^-5: acosh(1 + y) = sqrt(2y) (1 + y q(y)), with q of degree
+// 4 (tools/approximations/acosh_near_one.sollya, relative error below 2^-52.75). y and 2y are
+// exact, so the root's rounding and the last addition are all that round at full weight.
+// No logarithm: the root and the polynomial run side by side.
+inline constexpr double acosh_near_one_coefficients[5] = {
+    -0x1.5555555551f6fp-4, 0x1.3333331b4799fp-6, -0x1.6db6a43b95e69p-8, 0x1.f18f71be9bcbp-10,
+    -0x1.61c0ed94996a2p-11,  // y^1 .. y^5 of 1 + y q(y)
+};
+
+inline double acosh_near_one(double y) noexcept {
+  const double* c = acosh_near_one_coefficients;
+  const double root = sse_sqrt(y + y);
+  const double y2 = y * y;
+  const double yq = y * ((c[0] + y * c[1]) + y2 * ((c[2] + y * c[3]) + y2 * c[4]));
+  return root + root * yq;
 }
 
-// asinh |x| = ln(1 + t), t = |x| + x^2 / (1 + sqrt(x^2 + 1)): no cancellation for any x, and
-// five roundings in t, each weighed by at most 1 in the result. |x| + sqrt(x^2 + 1) is 1 + t
-// to a few ulps, and the table lookup starts from it while the division runs.
+// Further out, acosh x = ln v with v = x + sqrt(x^2 - 1), by quick_log on v itself. Below
+// 2^24 x^2 - 1 is exact, and v carries the root's rounding and its own, 2^-52.4 relative,
+// the same absolute error in ln v. With quick_log's own 2^-46.1 that is 2^-44.1 relative to
+// acosh x >= acosh(1 + 2^-5) = 0.2498 at most.
+inline double acosh_fast_value(float x) noexcept {
+  const double z = x;
+  // x < 1 + 2^-5, tested on the bits that the range test has at hand already.
+  if (bits_of(x) < 0x3f840000u) return acosh_near_one(z - 1);  // z - 1 exact
+  return quick_log(z + sse_sqrt(z * z - 1));
+}
+
+// asinh x for |x| below 2^-4: x + x^3 q(x^2), odd of degree 7 (tools/approximations/
+// asinh_odd.sollya, relative error below 2^-43.8, as small as quick_log's beyond 2^-4), on x
+// itself, so that the sign comes out of the polynomial. x^2 is exact for a float x, and
+// x^3 q(x^2) is below x/1500, so its roundings weigh little against the last addition's.
+inline constexpr double asinh_odd_coefficients[3] = {
+    -0x1.55555549fc783p-3, 0x1.3332a9600d097p-4, -0x1.6bdaacddd8fb8p-5,  // x^3 .. x^7
+};
+
+inline double asinh_odd(double x) noexcept {
+  const double* c = asinh_odd_coefficients;
+  const double x2 = x * x;
+  return x + (x2 * x) * (c[0] + x2 * (c[1] + x2 * c[2]));
+}
+
+// From 2^-4 up, asinh |x| = ln v with v = |x| + sqrt(x^2 + 1), by quick_log on v, and the
+// sign of x put back on the double. x^2 is exact, and the roundings of x^2 + 1, the root and v
+// leave v within 2^-52.3 relative, the same absolute error in ln v. With quick_log's own
+// 2^-46.1 that is 2^-42.1 relative to asinh(2^-4) = 0.0624 at most, shrinking as x grows.
 inline double asinh_fast_value(float x) noexcept {
-  const double a = float_from_bits(bits_of(x) & 0x7fffffffu);
-  const double a2 = a * a;
-  const double root = sse_sqrt(a2 + 1);
-  return quick_log1p(a + a2 / (1 + root), a + root);
+  const double z = x;
+  // |x| < 2^-4, tested on the bits that the range test has at hand already.
+  if ((bits_of(x) & 0x7fffffffu) < 0x3d800000u) return asinh_odd(z);
+  const double a = std::fabs(z);
+  // ln v > 0, so the sign of x is put back by setting the bit: one or, with the sign taken
+  // early (copysign itself would clear and merge on the result's path).
+  double value = quick_log(a + sse_sqrt(a * a + 1));
+  const double sign = std::copysign(0.0, z);
+  asm("orpd %1, %0" : "+x"(value) : "x"(sign));
+  return value;
 }
 
 // atanh x = (ln(1 + x) - ln(1 - x)) / 2: 1 + x and 1 - x are exact, and the two logarithms
@@ -109,25 +161,14 @@ inline bool acosh_fast(float x, float& result) noexcept {
   return round_to_nearest() && margin.narrow_inside_range(acosh_fast_value(x), result);
 }
 
-// asinh is odd, and narrowing in round-to-nearest is symmetric, so the float of -x is the
-// negated float of |x|. (atanh's value carries its sign itself. E_r is measured on both
-// signs for atanh from 0.5 up, where its reference is not exactly odd; asinh_imp is, by its
-// reflection, and atanh_imp below 0.5.)
-inline bool narrow_with_sign_of(float x, double magnitude_value, const rounding_margin& margin,
-                                float& result) noexcept {
-  float magnitude;
-  if (!(round_to_nearest() && margin.narrow_inside_range(magnitude_value, magnitude))) {
-    return false;
-  }
-  result = float_from_bits(bits_of(magnitude) | (bits_of(x) & 0x80000000u));
-  return true;
-}
-
+// asinh and atanh are odd, and their fast values carry the sign of x, exactly odd. (E_r is
+// measured on both signs for atanh from 0.5 up, where its reference is not exactly odd;
+// asinh_imp is, by its reflection, and atanh_imp below 0.5.)
 inline bool asinh_fast(float x, float& result) noexcept {
   // 2^-26 <= |x| <= 2^26.
   if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x4c800000u - 0x32800000u) return false;
   static constexpr rounding_margin margin(asinh_fast_bound + asinh_reference_bound);
-  return narrow_with_sign_of(x, asinh_fast_value(x), margin, result);
+  return round_to_nearest() && margin.narrow_inside_range(asinh_fast_value(x), result);
 }
 
 inline bool atanh_fast(float x, float& result) noexcept {

@@ -327,24 +327,27 @@ inline double log_sin_pi_ratio(double d) noexcept {
   return (low + high * v8) * v;
 }
 
-// ln Gamma(x) for x >= 16: Stirling's series (x - 1/2)(ln x - 1) + (ln(2 pi) - 1)/2 + S(1/x)
-// with the terms B_2k / (2k (2k - 1) x^(2k-1)) for k = 1 .. 5
-// (tools/approximations/lgamma_stirling.sollya): the first omitted term is below 2^-57.8 of
-// ln Gamma(16), and the series' error is smaller still for larger x.
-inline double lgamma_stirling(double x) noexcept {
+// ln Gamma(x) for x >= 16, l = ln x: Stirling's series
+// (x - 1/2)(ln x - 1) + (ln(2 pi) - 1)/2 + S(1/x) with the terms B_2k / (2k (2k - 1) x^(2k-1))
+// for k = 1 .. 5 (tools/approximations/lgamma_stirling.sollya): the first omitted term is below
+// 2^-57.8 of ln Gamma(16), and the series' error is smaller still for larger x.
+inline double lgamma_stirling(double x, double l) noexcept {
   constexpr double half_log_two_pi_less_half = 0x1.acfe390c97d69p-2;  // (ln(2 pi) - 1)/2
   constexpr double s1 = 0x1.5555555555555p-4;                          // 1/12
   constexpr double s3 = -0x1.6c16c16c16c17p-9;                         // -1/360
   constexpr double s5 = 0x1.a01a01a01a01ap-11;                         // 1/1260
   constexpr double s7 = -0x1.3813813813814p-11;                        // -1/1680
   constexpr double s9 = 0x1.b951e2b18ff23p-11;                         // 1/1188
-  const double l = log_kernel_short(x);
   const double r = 1 / x;
   const double r2 = r * r;
   const double r4 = r2 * r2;
   const double series = r * ((s1 + r2 * s3) + r4 * ((s5 + r2 * s7) + r4 * s9));
   // ln x - 1 is exact (ln x >= 2.7 here); x - 1/2 rounds only from 2^53 up.
   return (x - 0.5) * (l - 1) + (half_log_two_pi_less_half + series);
+}
+
+inline double lgamma_stirling(double x) noexcept {
+  return lgamma_stirling(x, log_kernel_short(x));
 }
 
 // ln Gamma(u) for 7/8 <= u < 16.
@@ -406,9 +409,11 @@ inline constexpr rounding_margin tgamma_margin(0x1p-45);
 // lgamma, x > 0, relative to |f|:
 //   [2^-26, 7/8)          2^-51.34 (every)     2^-51.47 (every)
 //   [7/8, 16)             2^-50.77 (every)     2^-50.72 (every)
-//   [16, 2^122)           2^-51.04 (1/64)      2^-51.38 (1/64)
-// 2^-50.77 + 4 * 2^-50.72 < 2^-48.4; the margin keeps a factor of 5.
-inline constexpr rounding_margin lgamma_margin(0x1p-46);
+//   [16, 2^24)            2^-46.95 (every)     2^-51.42 (every)
+//   [2^24, 2^122)         2^-51.04 (1/64)      2^-51.38 (1/64)
+// The largest is 2^-46.95 + 4 * 2^-51.42 < 2^-46.7, from quick_log next to 16; the margin
+// keeps a factor of 3.2.
+inline constexpr rounding_margin lgamma_margin(0x1p-45);
 // lgamma, x < 0: ln |Gamma(x)| = -A - B cancels next to its zeros, so the errors are measured
 // relative to |A| + |B|:
 //   [-16, -2]             2^-51.23 (every)     2^-50.81 (every)
@@ -469,7 +474,14 @@ inline bool tgamma_fast(float x, float& result) noexcept {
 
 // ln Gamma(x) in double for a positive x the fast path answers.
 inline double lgamma_positive_fast_value(double z) noexcept {
-  if (z >= 16) return lgamma_stirling(z);
+  if (z >= 16) {
+    // Below 2^24 ln z from quick_log, the shorter logarithm: its absolute error, below
+    // 2^-46.13, meets ln z - 1 >= ln 16 - 1 > 1.77 (no cancellation), so below 2^-46.95 of the
+    // product, and the positive terms added after it do not grow that. The measured E_f,
+    // 2^-46.95 next to 16, is that bound; it falls as ln z grows.
+    if (z < 0x1p24) return lgamma_stirling(z, quick_log(z));
+    return lgamma_stirling(z);
+  }
   if (z >= 0.875) return lgamma_table(z);
   // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
   return lgamma_table(1 + z) - log_kernel_short(z);

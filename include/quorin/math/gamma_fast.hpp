@@ -391,7 +391,7 @@ class sse_flags_guard {
 
 // Bounds of the rounding test, relative to |f|: the fast path's own error E_f plus 4 times the
 // reference algorithm's E_r, both measured against MPFR (tools/error-bounds; "every" means
-// every float of the range, "1/k" every k-th float).
+// every float of the range).
 //
 // tgamma                  E_f measured         E_r measured
 //   [2^-26, 7/8)          2^-51.47 (every)     2^-50.13 (every)
@@ -406,7 +406,7 @@ inline constexpr rounding_margin tgamma_margin(0x1p-45);
 // lgamma, x > 0, relative to |f|:
 //   [2^-26, 7/8)          2^-51.34 (every)     2^-51.47 (every)
 //   [7/8, 16)             2^-50.77 (every)     2^-50.72 (every)
-//   [16, 2^122)           2^-51.04 (1/64)      2^-51.38 (1/64)
+//   [16, 2^122)           2^-51.04 (every)     2^-51.35 (every)
 // 2^-50.77 + 4 * 2^-50.72 < 2^-48.4; the margin keeps a factor of 5.
 inline constexpr rounding_margin lgamma_margin(0x1p-46);
 // lgamma, x < 0: ln |Gamma(x)| = -A - B cancels next to its zeros, so the errors are measured

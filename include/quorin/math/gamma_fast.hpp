@@ -394,7 +394,7 @@ class sse_flags_guard {
 
 // Bounds of the rounding test, relative to |f|: the fast path's own error E_f plus 4 times the
 // reference algorithm's E_r, both measured against MPFR (tools/error-bounds; "every" means
-// every float of the range, "1/k" every k-th float).
+// every float of the range).
 //
 // tgamma                  E_f measured         E_r measured
 //   [2^-26, 7/8)          2^-51.47 (every)     2^-50.13 (every)
@@ -410,9 +410,11 @@ inline constexpr rounding_margin tgamma_margin(0x1p-45);
 //   [2^-26, 7/8)          2^-51.34 (every)     2^-51.47 (every)
 //   [7/8, 16)             2^-50.77 (every)     2^-50.72 (every)
 //   [16, 2^24)            2^-46.95 (every)     2^-51.42 (every)
-//   [2^24, 2^122)         2^-51.04 (1/64)      2^-51.38 (1/64)
-// The largest is 2^-46.95 + 4 * 2^-51.42 < 2^-46.7, from quick_log next to 16; the margin
-// keeps a factor of 3.2.
+//   [2^24, 2^122)         2^-51.04 (every)     2^-51.35 (every)
+// (the last row's figures are those of every float of [16, 2^122) with log_kernel_short
+// throughout, which bound the part that still uses it). The largest is
+// 2^-46.95 + 4 * 2^-51.42 < 2^-46.7, from quick_log next to 16; the margin keeps a factor
+// of 3.2.
 inline constexpr rounding_margin lgamma_margin(0x1p-45);
 // lgamma, x < 0: ln |Gamma(x)| = -A - B cancels next to its zeros, so the errors are measured
 // relative to |A| + |B|:

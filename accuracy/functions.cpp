@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "binary32.hpp"
 #include "quorin_math_c99f.h"
@@ -61,6 +63,203 @@ outcome integer(const input& in) {
 [[maybe_unused]] int exact_lgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
   int sign;
   return mpfr_lgamma(r, &sign, x, d);
+}
+// Cheaper evaluations of Gamma and ln |Gamma| for the error bounds of the fast paths, which
+// need f to far better than the errors near 2^-50 they measure, not correctly rounded. MPFR's
+// own take 13-40 us at small and negative arguments, and up to 150 us for ln Gamma of a tiny
+// one; Stirling's series from 32 up, reached by shifting, takes a third of that. Each works
+// at w = p + 24 bits (p the precision of the result).
+
+// ln m for every float significand m in [1, 2) as a double and the double nearest the rest,
+// within 2^-105 |ln m| (from MPFR at 128 bits): ln y of a float y is then e ln 2 + ln m for
+// a tenth of the cost of MPFR's logarithm. 128 MB, made on first use in about 20 s.
+class significand_logarithms {
+ public:
+  significand_logarithms() : hi_(std::size_t{1} << 23), lo_(std::size_t{1} << 23) {
+    mpfr_t m, l;
+    mpfr_init2(m, 24);
+    mpfr_init2(l, 128);
+    for (std::uint32_t i = 0; i < (1u << 23); ++i) {
+      mpfr_set_ui(m, (1u << 23) + i, MPFR_RNDN);
+      mpfr_div_2ui(m, m, 23, MPFR_RNDN);
+      mpfr_log(l, m, MPFR_RNDN);
+      hi_[i] = mpfr_get_d(l, MPFR_RNDN);
+      mpfr_sub_d(l, l, hi_[i], MPFR_RNDN);
+      lo_[i] = mpfr_get_d(l, MPFR_RNDN);
+    }
+    mpfr_clears(m, l, nullptr);
+  }
+  // ln y for a float y >= 1 (24 significant bits at most), rounded to r's precision.
+  void log_of(mpfr_ptr r, mpfr_srcptr y, mpfr_srcptr log_two) const {
+    const long e = mpfr_get_exp(y) - 1;  // y = m 2^e, 1 <= m < 2
+    mpfr_t m;
+    mpfr_init2(m, 24);
+    mpfr_mul_2si(m, y, -e, MPFR_RNDN);  // exact
+    mpfr_sub_ui(m, m, 1, MPFR_RNDN);    // exact
+    mpfr_mul_2ui(m, m, 23, MPFR_RNDN);
+    const std::uint32_t i = static_cast<std::uint32_t>(mpfr_get_ui(m, MPFR_RNDN));
+    mpfr_clear(m);
+    mpfr_mul_si(r, log_two, e, MPFR_RNDN);
+    mpfr_add_d(r, r, hi_[i], MPFR_RNDN);
+    mpfr_add_d(r, r, lo_[i], MPFR_RNDN);
+  }
+
+ private:
+  std::vector<double> hi_, lo_;
+};
+
+const significand_logarithms& the_significand_logarithms() {
+  static const significand_logarithms table;
+  return table;
+}
+
+// ln Gamma(y) for y >= 32 at the precision of r: Stirling's series
+// (y - 1/2) ln y - y + ln(2 pi)/2 + sum of B_2k / (2k (2k - 1) y^(2k - 1)) for k = 1 .. 10.
+// For real y > 0 the remainder lies below the first term left out, 13.4 y^-21 < 2^-101 here,
+// against ln Gamma(y) > 78; (y - 1/2) ln y - y keeps 0.7 of the product it is taken from, so
+// the roundings stay below 10 units of the last place relative (ln y from the table taking
+// 3.25 of them).
+class stirling_series {
+ public:
+  ~stirling_series() {
+    if (precision_ == 0) return;
+    mpfr_clears(half_log_two_pi_, log_pi_, log_two_, ln_y_, term_, square_, series_, nullptr);
+    for (mpfr_t& c : coefficient_) mpfr_clear(c);
+  }
+  // y_is_float: y has at most 24 significant bits, and its logarithm comes from the table.
+  void evaluate(mpfr_ptr r, mpfr_srcptr y, bool y_is_float = false) {
+    prepare(mpfr_get_prec(r));
+    if (y_is_float) {
+      the_significand_logarithms().log_of(ln_y_, y, log_two_);
+    } else {
+      mpfr_log(ln_y_, y, MPFR_RNDN);
+    }
+    mpfr_ui_div(term_, 1, y, MPFR_RNDN);
+    mpfr_sqr(square_, term_, MPFR_RNDN);
+    mpfr_set(series_, coefficient_[terms - 1], MPFR_RNDN);
+    for (int k = terms - 2; k >= 0; --k) {
+      mpfr_mul(series_, series_, square_, MPFR_RNDN);
+      mpfr_add(series_, series_, coefficient_[k], MPFR_RNDN);
+    }
+    mpfr_mul(series_, series_, term_, MPFR_RNDN);
+    mpfr_add(series_, series_, half_log_two_pi_, MPFR_RNDN);
+    mpfr_sub_d(term_, y, 0.5, MPFR_RNDN);
+    mpfr_mul(term_, term_, ln_y_, MPFR_RNDN);
+    mpfr_sub(term_, term_, y, MPFR_RNDN);
+    mpfr_add(r, term_, series_, MPFR_RNDN);
+  }
+  // ln pi at the precision of the last evaluation.
+  mpfr_srcptr log_pi() const { return log_pi_; }
+
+ private:
+  static constexpr int terms = 10;
+
+  void prepare(mpfr_prec_t w) {
+    if (precision_ == w) return;
+    if (precision_ == 0) {
+      mpfr_inits2(w, half_log_two_pi_, log_pi_, log_two_, ln_y_, term_, square_, series_,
+                  nullptr);
+      for (mpfr_t& c : coefficient_) mpfr_init2(c, w);
+    } else {
+      for (mpfr_ptr v : {half_log_two_pi_, log_pi_, log_two_, ln_y_, term_, square_, series_})
+        mpfr_set_prec(v, w);
+      for (mpfr_t& c : coefficient_) mpfr_set_prec(c, w);
+    }
+    precision_ = w;
+    // B_2k / (2k (2k - 1)).
+    static const long numerator[terms] = {1, -1, 1, -1, 1, -691, 1, -3617, 43867, -174611};
+    static const unsigned long denominator[terms] = {12,     360, 1260,   1680,   1188,
+                                                     360360, 156, 122400, 244188, 125400};
+    for (int k = 0; k < terms; ++k) {
+      mpfr_set_si(coefficient_[k], numerator[k], MPFR_RNDN);
+      mpfr_div_ui(coefficient_[k], coefficient_[k], denominator[k], MPFR_RNDN);
+    }
+    mpfr_const_pi(log_pi_, MPFR_RNDN);
+    mpfr_log(log_pi_, log_pi_, MPFR_RNDN);
+    mpfr_const_log2(log_two_, MPFR_RNDN);
+    mpfr_add(half_log_two_pi_, log_two_, log_pi_, MPFR_RNDN);
+    mpfr_div_2ui(half_log_two_pi_, half_log_two_pi_, 1, MPFR_RNDN);
+  }
+
+  mpfr_prec_t precision_ = 0;
+  mpfr_t half_log_two_pi_, log_pi_, log_two_, ln_y_, term_, square_, series_;
+  mpfr_t coefficient_[terms];
+};
+
+stirling_series& thread_stirling() {
+  thread_local stirling_series series;
+  return series;
+}
+
+// The shift of x (-64 < x < 32, not a pole) to y = x + k in [32, 33): y into `shifted` and
+// x (x + 1) ... (x + k - 1) into `product`, at most 96 roundings. False, and nothing to use,
+// where some x + j is not exact at their precision.
+bool shift_up(mpfr_ptr shifted, mpfr_ptr product, mpfr_srcptr x) {
+  mpfr_set_ui(product, 1, MPFR_RNDN);
+  if (mpfr_set(shifted, x, MPFR_RNDN) != 0) return false;
+  while (mpfr_cmp_ui(shifted, 32) < 0) {
+    mpfr_mul(product, product, shifted, MPFR_RNDN);
+    if (mpfr_add_ui(shifted, shifted, 1, MPFR_RNDN) != 0) return false;
+  }
+  return true;
+}
+
+// Where the shift serves: -64 < x < 1, x not a pole.
+bool shift_serves(mpfr_srcptr x) {
+  return mpfr_regular_p(x) && mpfr_cmp_ui(x, 1) < 0 && mpfr_cmp_si(x, -64) > 0 &&
+         !(mpfr_sgn(x) < 0 && mpfr_integer_p(x));
+}
+
+// Working variables of one evaluation, at p + 24 bits.
+struct working {
+  explicit working(mpfr_srcptr r) { mpfr_inits2(mpfr_get_prec(r) + 24, y, product, t, nullptr); }
+  ~working() { mpfr_clears(y, product, t, nullptr); }
+  mpfr_t y, product, t;
+};
+
+// Gamma(x) within 2^(1-p) relative: on (-64, 1) exp(ln Gamma(x + k)) / (x ... (x + k - 1)),
+// whose roundings and remainder stay below 2^(10-w); MPFR's own elsewhere.
+[[maybe_unused]] int near_tgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  if (!shift_serves(x)) return mpfr_gamma(r, x, d);
+  working v(r);
+  if (!shift_up(v.y, v.product, x)) return mpfr_gamma(r, x, d);
+  thread_stirling().evaluate(v.t, v.y);
+  mpfr_exp(v.t, v.t, MPFR_RNDN);
+  return mpfr_div(r, v.t, v.product, d);
+}
+
+// ln |Gamma(x)| within 2^(1-p) relative from 7/8 up (MPFR's own below 32, which also keeps
+// the zeros at 1 and 2 exact) and on (0, 7/8), where ln Gamma(x) >= 0.085 and the shift's
+// absolute error stays below 2^(11-w). For x < 0, where ln |Gamma(x)| = -A - B cancels next to
+// its zeros (A = ln |sin(pi x)/pi|, B = ln Gamma(1 - x)), within 2^(1-p) (|A| + |B|)
+// absolute: the size the negative rows measure their errors against (|A| >= ln pi). From -64
+// down, 1 - x is exact and ln |Gamma(x)| = ln pi - ln |sin(pi x)| - ln Gamma(1 - x), MPFR's
+// sine of pi x taking no rounded multiple of pi.
+[[maybe_unused]] int near_lgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
+  int sign;
+  if (!mpfr_regular_p(x) || (mpfr_sgn(x) < 0 && mpfr_integer_p(x)) ||
+      (mpfr_cmp_d(x, 0.875) >= 0 && mpfr_cmp_ui(x, 32) < 0))
+    return mpfr_lgamma(r, &sign, x, d);
+  working v(r);
+  stirling_series& stirling = thread_stirling();
+  if (mpfr_cmp_ui(x, 32) >= 0) {
+    stirling.evaluate(v.t, x, mpfr_min_prec(x) <= 24);
+    return mpfr_set(r, v.t, d);
+  }
+  if (shift_serves(x)) {
+    if (!shift_up(v.y, v.product, x)) return mpfr_lgamma(r, &sign, x, d);
+    stirling.evaluate(v.t, v.y);
+    mpfr_abs(v.product, v.product, MPFR_RNDN);
+    mpfr_log(v.product, v.product, MPFR_RNDN);
+    return mpfr_sub(r, v.t, v.product, d);
+  }
+  if (mpfr_ui_sub(v.y, 1, x, MPFR_RNDN) != 0) return mpfr_lgamma(r, &sign, x, d);
+  stirling.evaluate(v.y, v.y, mpfr_min_prec(v.y) <= 24);
+  mpfr_sinpi(v.t, x, MPFR_RNDN);
+  mpfr_abs(v.t, v.t, MPFR_RNDN);
+  mpfr_log(v.t, v.t, MPFR_RNDN);
+  mpfr_add(v.y, v.y, v.t, MPFR_RNDN);
+  return mpfr_sub(r, stirling.log_pi(), v.y, d);
 }
 [[maybe_unused]] int exact_log1p(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t d) {
   return mpfr_log1p(r, x, d);
@@ -288,6 +487,8 @@ std::vector<function_spec> measured_functions() {
     f.sig = quorin_interface::exported(f.name).sig;
     f.integer_result =
         f.sig == quorin_interface::signature::l_f || f.sig == quorin_interface::signature::ll_f;
+    if (f.name == "tgammaf") f.near_exact = near_tgamma;
+    if (f.name == "lgammaf") f.near_exact = near_lgamma;
   }
   return table;
 }

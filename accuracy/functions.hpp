@@ -47,6 +47,10 @@ struct function_spec {
   // From the interface's list, by name.
   quorin_interface::signature sig = quorin_interface::signature::f_f;
   bool integer_result = false;  // lroundf and llroundf
+  // f(x) to within a few units of 2^-p (p the precision of the result; each states its
+  // bound), cheaper than exact but not correctly rounded: the reference of the fast paths'
+  // error bounds. Null where exact serves.
+  mpfr_function near_exact = nullptr;
 
   int arity() const { return quorin_interface::arity(sig); }
 };

@@ -113,6 +113,14 @@ double mpfr_binary32::relative_error(mpfr_function f, double x, double value, do
   return mpfr_get_d(error_, MPFR_RNDU);
 }
 
+void mpfr_binary32::set_exact_precision(mpfr_prec_t bits) {
+  if (mpfr_get_prec(exact_) == bits) return;
+  mpfr_set_prec(exact_, bits);
+  exact_valid_ = false;
+}
+
+double mpfr_binary32::last_exact() const { return mpfr_get_d(exact_, MPFR_RNDN); }
+
 mpfr_binary32& thread_mpfr() {
   thread_local mpfr_binary32 wrapper;
   return wrapper;

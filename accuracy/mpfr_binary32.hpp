@@ -45,6 +45,10 @@ class mpfr_binary32 {
   // argument (y is 0), the exact value to 128 bits: the error bounds of the fast paths and of
   // the double kernels. Infinity when f(x) is zero and the value is not, 0 when both are.
   double relative_error(mpfr_function f, double x, double value, double value_lo = 0);
+  // relative_error's exact value to `bits` instead of 128, where its errors need no more.
+  void set_exact_precision(mpfr_prec_t bits);
+  // The exact value of the last relative_error call, as the nearest double.
+  double last_exact() const;
 
  private:
   void evaluate_wide(mpfr_function f, float x, long double y);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <mpfr.h>
+
+#include <cmath>
 #include <cstdio>
 #include <algorithm>
 #include <string>
@@ -106,6 +109,57 @@ TEST(HeldAccuracy, EveryMeasuredFunctionHasItsFigures) {
     for (const measured& m : full_sweeps) found = found || f.name == m.name;
     EXPECT_TRUE(found) << f.name << " has no row in full_sweeps";
   }
+}
+
+// The error bounds' cheaper evaluations of Gamma and ln |Gamma| against MPFR's own at 128
+// bits, at 80 bits as the tool runs them, where each identity is weakest: the ends of the
+// shifts to [1, 2) (one shift after 2^-26, 63 at -63.75, next to the poles), lgamma's
+// negative zeros, and the reflection through Stirling's series at -64.5 down to -2^23 and
+// the series alone from 64 up.
+struct near_case {
+  const char* function;
+  float x;
+};
+const near_case near_cases[] = {
+    {"tgammaf", 0x1p-26f},         {"tgammaf", 0x1.bffffep-1f},  {"tgammaf", 0.5f},
+    {"tgammaf", -0x1p-26f},        {"tgammaf", -0x1.fffffep-1f}, {"tgammaf", -0x1.000002p0f},
+    {"tgammaf", -0x1.fffffep0f},   {"tgammaf", -39.5f},          {"tgammaf", -0x1.3ffffep5f},
+    {"tgammaf", -63.75f},          {"tgammaf", 1.5f},            {"tgammaf", 35.0f},
+    {"lgammaf", 0x1p-26f},         {"lgammaf", 0x1.bffffep-1f},  {"lgammaf", 0.875f},
+    {"lgammaf", -0x1p-26f},        {"lgammaf", -0x1.fffffep-1f}, {"lgammaf", -0x1.000002p0f},
+    {"lgammaf", -2.4570247f},      {"lgammaf", -2.7476826f},     {"lgammaf", -3.1435473f},
+    {"lgammaf", -39.5f},           {"lgammaf", -63.75f},         {"lgammaf", -64.5f},
+    {"lgammaf", -0x1.000002p6f},   {"lgammaf", -100000.5f},      {"lgammaf", -0x1.fffffep22f},
+    {"lgammaf", 63.99f},           {"lgammaf", 64.0f},           {"lgammaf", 65.5f},
+    {"lgammaf", 1e30f},            {"lgammaf", 0x1.fffffep121f},
+};
+
+// The size each evaluation is bounded against: |f|, or for ln |Gamma(x)| with x < 0 the two
+// terms of -ln |sin(pi x)/pi| - ln Gamma(1 - x).
+double near_size(const near_case& c, double exact) {
+  if (std::string(c.function) == "tgammaf" || c.x > 0) return std::fabs(exact);
+  const double x = c.x, d = x - std::nearbyint(x);
+  return std::fabs(std::log(std::fabs(std::sin(M_PI * d)) / M_PI)) + std::lgamma(1 - x);
+}
+
+TEST(NearExact, GammaFunctionsAgreeWithMpfrAt128Bits) {
+  mpfr_t x, y, near, exact;
+  mpfr_inits2(128, x, y, exact, nullptr);
+  mpfr_init2(near, 80);
+  mpfr_set_ui(y, 0, MPFR_RNDN);
+  for (const near_case& c : near_cases) {
+    const function_spec* f = find_function(c.function);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->near_exact, nullptr) << c.function;
+    mpfr_set_flt(x, c.x, MPFR_RNDN);
+    f->near_exact(near, x, y, MPFR_RNDN);
+    f->exact(exact, x, y, MPFR_RNDN);
+    const double size = near_size(c, mpfr_get_d(exact, MPFR_RNDN));
+    mpfr_sub(exact, exact, near, MPFR_RNDN);
+    const double difference = std::fabs(mpfr_get_d(exact, MPFR_RNDN));
+    EXPECT_LE(difference, 0x1p-79 * size) << c.function << " at " << std::hexfloat << c.x;
+  }
+  mpfr_clears(x, y, near, exact, nullptr);
 }
 
 struct run_result {

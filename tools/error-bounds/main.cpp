@@ -3,10 +3,11 @@
 // error of each (E_r, E_f) with the input where it occurs, and E_r with the safety factor the
 // fast paths apply (4), the figures written beside each fast path's margin.
 //
-//   quorin-error-bounds [--threads N] [--stride K] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]
 //
-// --stride K takes every K-th float of each range only, for a quick look or where MPFR is too
-// slow for every float (its gamma functions take 10-25 us an input).
+// --stride K takes every K-th float of each range only, for a quick look. --range R keeps
+// the rows whose range is written starting with R (as printed, "[16," say), so that a full
+// run can take one range of a function at a time.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,15 @@ using namespace quorin_error_bounds;
 // last bits from the one measured here.
 constexpr double safety_factor = 4;
 
+// The exact values to 80 bits: the errors measured lie near 2^-50 relative, so f within a few
+// units of 2^-80 moves their figures by less than 2^-25 of themselves, and MPFR's gamma
+// functions take a third less time than at 128 bits.
+constexpr mpfr_prec_t exact_precision = 80;
+
+// Inputs a worker takes at a time: at 10-40 us an input, short enough that a sampled run
+// spreads over every thread and a full one ends on no long straggler.
+constexpr std::uint64_t chunk_inputs = 4096;
+
 // Floats in increasing order of value as consecutive integers.
 std::uint32_t ordered(float f) {
   const std::uint32_t b = quorin_harness::bits_of(f);
@@ -47,12 +57,13 @@ struct worst {
   }
 };
 
-// The error of value at x: relative to |f(x)|, or to row.scale(x) where the row sets one.
+// The error of value at x: relative to |f(x)|, or to row.scale(x) where the row sets one
+// (from the same evaluation of f).
 double error_of(const bound_row& row, quorin_accuracy::mpfr_binary32& mpfr,
                 quorin_accuracy::mpfr_function exact, float x, double value) {
   const double relative = mpfr.relative_error(exact, x, value);
   if (!row.scale) return relative;
-  return relative * std::fabs(mpfr.wide_value(exact, x, 0)) / row.scale(x);
+  return relative * std::fabs(mpfr.last_exact()) / row.scale(x);
 }
 
 void measure(const bound_row& row, unsigned threads, std::uint64_t stride) {
@@ -61,6 +72,7 @@ void measure(const bound_row& row, unsigned threads, std::uint64_t stride) {
     std::fprintf(stderr, "quorin-error-bounds: no MPFR evaluation for %s\n", row.function);
     std::exit(2);
   }
+  const auto exact = measured->near_exact ? measured->near_exact : measured->exact;
   const std::uint32_t first = ordered(row.lo);
   const std::uint64_t count = (std::uint64_t{ordered(row.hi)} - first) / stride + 1;
   worst reference, fast;
@@ -68,16 +80,18 @@ void measure(const bound_row& row, unsigned threads, std::uint64_t stride) {
   quorin_harness::sweep_plan plan;
   plan.total = count;
   plan.threads = threads;
+  plan.chunk = chunk_inputs;
   const double seconds = quorin_harness::run_pool(
       plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
         auto& mpfr = quorin_accuracy::thread_mpfr();
+        mpfr.set_exact_precision(exact_precision);
         worst r, f;
         for (std::uint64_t i = begin; i < end; ++i) {
           const float x = from_ordered(static_cast<std::uint32_t>(first + i * stride));
           // Poles inside a range are no input of either path.
           if (x <= 0 && std::floor(x) == x) continue;
-          r.take(error_of(row, mpfr, measured->exact, x, row.reference(x)), x);
-          if (row.fast) f.take(error_of(row, mpfr, measured->exact, x, row.fast(x)), x);
+          r.take(error_of(row, mpfr, exact, x, row.reference(x)), x);
+          if (row.fast) f.take(error_of(row, mpfr, exact, x, row.fast(x)), x);
         }
         std::lock_guard<std::mutex> hold(lock);
         reference.take(r.error, r.at);
@@ -98,12 +112,15 @@ int main(int argc, char** argv) {
   unsigned threads = 6;
   std::uint64_t stride = 1;
   std::vector<std::string> wanted;
+  std::string range;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       threads = static_cast<unsigned>(std::atoi(argv[++a]));
     } else if (std::strcmp(argv[a], "--stride") == 0 && a + 1 < argc) {
       stride = std::strtoull(argv[++a], nullptr, 10);
       if (stride == 0) stride = 1;
+    } else if (std::strcmp(argv[a], "--range") == 0 && a + 1 < argc) {
+      range = argv[++a];
     } else {
       wanted.emplace_back(argv[a]);
     }
@@ -111,6 +128,7 @@ int main(int argc, char** argv) {
   for (const bound_row& row : bound_rows()) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.function;
+    take = take && std::string(row.range).compare(0, range.size(), range) == 0;
     if (take) measure(row, threads, stride);
   }
 }

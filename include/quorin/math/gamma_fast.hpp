@@ -308,8 +308,8 @@ inline double sin_pi_over_pi(double d) noexcept {
 
 // ln(sin(pi d) / (pi d)) for |d| <= 1/2: even of degree 26, a polynomial of degree 13 in
 // v = d^2 without constant term (tools/approximations/log_sin_pi.sollya), absolute error
-// 2^-55.9 as measured by Sollya's dirtyinfnorm. It lets ln |sin(pi d)/pi| = ln |d| + this
-// run as two independent chains.
+// below 2^-55.92 on |d| <= 1/2 as Sollya's supnorm proves it against the function's series
+// in v. It lets ln |sin(pi d)/pi| = ln |d| + this run as two independent chains.
 inline double log_sin_pi_ratio(double d) noexcept {
   constexpr double a[13] = {
       -0x1.a51a662530813p0,  -0x1.151322ac73d9ep-1, -0x1.5b40cb183b1e6p-2, -0x1.010b34f15da0ap-2,
@@ -327,24 +327,27 @@ inline double log_sin_pi_ratio(double d) noexcept {
   return (low + high * v8) * v;
 }
 
-// ln Gamma(x) for x >= 16: Stirling's series (x - 1/2)(ln x - 1) + (ln(2 pi) - 1)/2 + S(1/x)
-// with the terms B_2k / (2k (2k - 1) x^(2k-1)) for k = 1 .. 5
-// (tools/approximations/lgamma_stirling.sollya): the first omitted term is below 2^-57.8 of
-// ln Gamma(16), and the series' error is smaller still for larger x.
-inline double lgamma_stirling(double x) noexcept {
+// ln Gamma(x) for x >= 16, l = ln x: Stirling's series
+// (x - 1/2)(ln x - 1) + (ln(2 pi) - 1)/2 + S(1/x) with the terms B_2k / (2k (2k - 1) x^(2k-1))
+// for k = 1 .. 5 (tools/approximations/lgamma_stirling.sollya): the first omitted term is below
+// 2^-57.8 of ln Gamma(16), and the series' error is smaller still for larger x.
+inline double lgamma_stirling(double x, double l) noexcept {
   constexpr double half_log_two_pi_less_half = 0x1.acfe390c97d69p-2;  // (ln(2 pi) - 1)/2
   constexpr double s1 = 0x1.5555555555555p-4;                          // 1/12
   constexpr double s3 = -0x1.6c16c16c16c17p-9;                         // -1/360
   constexpr double s5 = 0x1.a01a01a01a01ap-11;                         // 1/1260
   constexpr double s7 = -0x1.3813813813814p-11;                        // -1/1680
   constexpr double s9 = 0x1.b951e2b18ff23p-11;                         // 1/1188
-  const double l = log_kernel_short(x);
   const double r = 1 / x;
   const double r2 = r * r;
   const double r4 = r2 * r2;
   const double series = r * ((s1 + r2 * s3) + r4 * ((s5 + r2 * s7) + r4 * s9));
   // ln x - 1 is exact (ln x >= 2.7 here); x - 1/2 rounds only from 2^53 up.
   return (x - 0.5) * (l - 1) + (half_log_two_pi_less_half + series);
+}
+
+inline double lgamma_stirling(double x) noexcept {
+  return lgamma_stirling(x, log_kernel_short(x));
 }
 
 // ln Gamma(u) for 7/8 <= u < 16.
@@ -391,29 +394,34 @@ class sse_flags_guard {
 
 // Bounds of the rounding test, relative to |f|: the fast path's own error E_f plus 4 times the
 // reference algorithm's E_r, both measured against MPFR (tools/error-bounds; "every" means
-// every float of the range, "1/k" every k-th float).
+// every float of the range).
 //
 // tgamma                  E_f measured         E_r measured
-//   [2^-26, 7/8)          2^-51.50 (1/32)      2^-50.32 (1/32)
+//   [2^-26, 7/8)          2^-51.47 (every)     2^-50.13 (every)
 //   [7/8, 36]             2^-48.83 (every)     2^-49.86 (every)
-//   (-40, -1]             2^-48.78 (1/4)       2^-49.57 (1/4)
-//   (-1, -2^-26]          2^-50.89 (1/64)      2^-50.20 (1/64)
+//   (-40, -1]             2^-48.75 (every)     2^-49.49 (every)
+//   (-1, -2^-26]          2^-50.71 (every)     2^-50.08 (every)
 // E_f is bounded by the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's
-// 2^-52.8 and four roundings: about 2^-47.9. 2^-47.9 + 4 * 2^-49.57 < 2^-46.2; the margin
-// keeps a factor of 2.3 above that for the ranges measured on samples.
+// 2^-52.8 and four roundings: about 2^-47.9. The largest sum is on (-40, -1]:
+// 2^-48.75 + 4 * 2^-49.49 < 2^-46.98, a factor of 3.9 below the margin, and with the bound
+// in place of the measured E_f, 2^-47.9 + 4 * 2^-49.49 < 2^-46.68, a factor of 3.2.
 inline constexpr rounding_margin tgamma_margin(0x1p-45);
 // lgamma, x > 0, relative to |f|:
-//   [2^-26, 7/8)          2^-51.36 (1/32)      2^-51.47 (1/32)
+//   [2^-26, 7/8)          2^-51.34 (every)     2^-51.47 (every)
 //   [7/8, 16)             2^-50.77 (every)     2^-50.72 (every)
-//   [16, 2^122)           2^-51.04 (1/64)      2^-51.38 (1/64)
-// 2^-50.77 + 4 * 2^-50.72 < 2^-48.4; the margin keeps a factor of 5.
-inline constexpr rounding_margin lgamma_margin(0x1p-46);
+//   [16, 2^24)            2^-46.95 (every)     2^-51.42 (every)
+//   [2^24, 2^122)         2^-51.04 (every)     2^-51.35 (every)
+// (the last row's figures are those of every float of [16, 2^122) with log_kernel_short
+// throughout, which bound the part that still uses it). The largest is
+// 2^-46.95 + 4 * 2^-51.42 < 2^-46.7, from quick_log next to 16; the margin keeps a factor
+// of 3.2.
+inline constexpr rounding_margin lgamma_margin(0x1p-45);
 // lgamma, x < 0: ln |Gamma(x)| = -A - B cancels next to its zeros, so the errors are measured
 // relative to |A| + |B|:
 //   [-16, -2]             2^-51.23 (every)     2^-50.81 (every)
-//   (-2^23, -2^-26]       2^-50.77 (1/32)      2^-50.74 (1/32)
+//   (-2^23, -2^-26]       2^-50.77 (every)     2^-50.71 (every)
 // Answering only where |result| >= 2^-10 (|A| + |B|) makes them relative to |f| with a factor
-// of 2^10: (2^-50.77 + 4 * 2^-50.74) 2^10 < 2^-38.4, and the margin keeps a factor of 2.6.
+// of 2^10: (2^-50.77 + 4 * 2^-50.71) 2^10 < 2^-38.39, and the margin keeps a factor of 2.6.
 // The window left out holds 1.3e-3 of the floats in [-16, -2] and 9e-5 of those below -16.
 inline constexpr double lgamma_cancellation_limit = 0x1p-10;
 inline constexpr rounding_margin lgamma_negative_margin(0x1p-37);
@@ -468,7 +476,14 @@ inline bool tgamma_fast(float x, float& result) noexcept {
 
 // ln Gamma(x) in double for a positive x the fast path answers.
 inline double lgamma_positive_fast_value(double z) noexcept {
-  if (z >= 16) return lgamma_stirling(z);
+  if (z >= 16) {
+    // Below 2^24 ln z from quick_log, the shorter logarithm: its absolute error, below
+    // 2^-46.13, meets ln z - 1 >= ln 16 - 1 > 1.77 (no cancellation), so below 2^-46.95 of the
+    // product, and the positive terms added after it do not grow that. The measured E_f,
+    // 2^-46.95 next to 16, is that bound; it falls as ln z grows.
+    if (z < 0x1p24) return lgamma_stirling(z, quick_log(z));
+    return lgamma_stirling(z);
+  }
   if (z >= 0.875) return lgamma_table(z);
   // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
   return lgamma_table(1 + z) - log_kernel_short(z);

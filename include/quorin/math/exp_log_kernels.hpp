@@ -792,6 +792,19 @@ inline T quick_log1p_polynomial(T r, const T (&c)[4]) noexcept {
   return r + r2 * ((c[0] + r * c[1]) + r2 * (c[2] + r * c[3]));
 }
 
+// The binade e and the table entry of v = 2^e m, m in [0x1.6ap-1, 0x1.6ap0), read off v's bits:
+// the reduction that quick_log1p and quick_log share.
+struct quick_log_interval {
+  std::int64_t e;
+  const kernel_tables::quick_log_entry& entry;
+};
+
+inline quick_log_interval quick_log_interval_of(double v) noexcept {
+  const std::uint64_t offset = bits_of(v) - quick_log_low_end;
+  return {static_cast<std::int64_t>(offset) >> 52,
+          kernel_tables::quick_log_reduction[(offset >> 44) & 255]};
+}
+
 // ln(1 + t) = e ln2 + ln c + ln(1 + r) with 1 + t = 2^e m, m in [0x1.6ap-1, 0x1.6ap0), and
 // r = (m - c)/c. m - c is formed without rounding 1 + t, as t 2^-e - (c - 2^-e): scaling by
 // 2^-e is exact, c - 2^-e is exact for e <= 52 (c has 11 bits), and the difference of the two
@@ -806,10 +819,9 @@ inline T quick_log1p_polynomial(T r, const T (&c)[4]) noexcept {
 // exceeds the interval by a few units of its last place, which the polynomial's widened
 // domain covers, and next to 1 the difference above stays exact (t is near 2^-8 there).
 inline double quick_log1p(double t, double near_one_plus_t) noexcept {
-  const std::uint64_t offset = bits_of(near_one_plus_t) - quick_log_low_end;
-  const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
-  const kernel_tables::quick_log_entry& entry =
-      kernel_tables::quick_log_reduction[(offset >> 44) & 255];
+  const quick_log_interval in = quick_log_interval_of(near_one_plus_t);
+  const std::int64_t e = in.e;
+  const kernel_tables::quick_log_entry& entry = in.entry;
   const double scale = double_from_bits(static_cast<std::uint64_t>(0x3ff - e) << 52);  // 2^-e
   const double r = (t * scale - (entry.c - scale)) * entry.inv_c;
   return (static_cast<double>(e) * quick_log_ln2 + entry.log_c) +
@@ -830,10 +842,9 @@ inline double quick_log1p(double t) noexcept {
 inline double quick_log(double v) noexcept {
   constexpr double c3 = 0x1.55556c4beeeabp-2;
   constexpr double c4 = -0x1.feae714516e86p-3;
-  const std::uint64_t offset = bits_of(v) - quick_log_low_end;
-  const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
-  const kernel_tables::quick_log_entry& entry =
-      kernel_tables::quick_log_reduction[(offset >> 44) & 255];
+  const quick_log_interval in = quick_log_interval_of(v);
+  const std::int64_t e = in.e;
+  const kernel_tables::quick_log_entry& entry = in.entry;
   // Subtracting e from the exponent field scales by 2^-e exactly.
   const double m = double_from_bits(bits_of(v) - (static_cast<std::uint64_t>(e) << 52));
   const double r = (m - entry.c) * entry.inv_c;

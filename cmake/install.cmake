@@ -183,5 +183,5 @@ string(CONCAT CPACK_COMPONENT_TOOL_DESCRIPTION
   "Evaluates any function of the quorin math library on any float and shows its\n"
   "result bits, errno and floating-point flags; sweeps the functions over every\n"
   "float input; measures their accuracy against GNU MPFR; and verifies the\n"
-  "installed library against reference models of its algorithms.")
+  "installed library against models of its algorithms.")
 include(CPack)

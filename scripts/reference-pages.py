@@ -220,7 +220,7 @@ def family_page(family, measured, date):
     lines.append(paragraph(
         "Where an algorithm calls the C library's double `exp`, `log`, `log1p`, `pow` or `sin` "
         "(or its `log1pf`), the last bits of the result follow that C library. "
-        "`quorin-math verify` compares the library on every input with reference models of "
+        "`quorin-math verify` compares the library on every input with models of "
         "its algorithms on the machine it runs on.").rstrip())
     lines.append(".SH SEE ALSO")
     lines.append(see_also(family["page"]))

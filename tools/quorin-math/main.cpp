@@ -71,7 +71,7 @@ void print_usage() {
        "call one-argument functions on every float or a sample, watching for crashes and\n"
        "      hangs (quorin-math sweep --help)"},
       {verify_usage,
-       "prove this system's library identical to the reference transcriptions of its\n"
+       "prove this system's library identical to the models (transcriptions) of its\n"
        "      algorithms on every float input (quorin-math verify --help)"},
   };
   for (const auto& c : commands)

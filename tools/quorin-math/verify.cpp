@@ -1,9 +1,9 @@
-// quorin-math verify: the library this tool is linked against, compared with the reference
-// transcriptions of its algorithms on every float input of each one-argument function (and
-// of the stepping functions with fixed directions) and on a sample of pairs for the
+// quorin-math verify: the library this tool is linked against, compared with the models
+// (plain transcriptions of its algorithms) on every float input of each one-argument
+// function (and of the stepping functions with fixed directions) and on a sample of pairs for the
 // two-argument ones: result bits, errno and exception flags. The gamma functions must leave
 // the flags exactly as they found them; every other function may raise no flag that its
-// reference does not raise on the same input.
+// model does not raise on the same input.
 #include "verify.hpp"
 
 #include <dlfcn.h>
@@ -23,7 +23,7 @@
 #include "harness/flag_names.hpp"
 #include "harness/float_bits.hpp"
 #include "harness/sweep_engine.hpp"
-#include "reference/models.hpp"
+#include "models/models.hpp"
 
 namespace quorin_tool {
 namespace {
@@ -68,7 +68,7 @@ struct outcome {
 struct mismatch {
   arguments in;
   int flags_before;
-  outcome library, reference;
+  outcome library, model;
 };
 
 // The flags set before a call of a function that must restore them, varied with the input.
@@ -108,9 +108,9 @@ void print_outcome(const char* who, const outcome& o) {
 }
 
 // One check: `total` inputs, input(i) the arguments of the i-th.
-template <class Input, class Reference>
+template <class Input, class Model>
 std::uint64_t run_check(const std::string& label, const exported_function& f, void* address,
-                        std::uint64_t total, unsigned threads, Input input, Reference reference) {
+                        std::uint64_t total, unsigned threads, Input input, Model model) {
   quorin_harness::first_findings<mismatch> found(5);
   quorin_harness::progress_line progress("verify " + label);
   quorin_harness::sweep_plan plan;
@@ -124,7 +124,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
           const int before = f.restores_flags ? flags_before_call[i % 5] : 0;
           const outcome lib =
               observe(before, [&] { return quorin_interface::call_exported(f.sig, address, in); });
-          const outcome ref = observe(0, [&] { return reference(in); });
+          const outcome ref = observe(0, [&] { return model(in); });
           if (!agree(f, before, lib, ref)) found.add(i, {in, before, lib, ref});
         }
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -142,8 +142,8 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
     if (f.restores_flags)
       std::printf(", flags before %s", quorin_harness::flag_names(m.flags_before, ",").c_str());
     std::printf(":\n");
-    print_outcome("library  ", m.library);
-    print_outcome("reference", m.reference);
+    print_outcome("library", m.library);
+    print_outcome("model  ", m.model);
   }
   std::fflush(stdout);
   return found.count();
@@ -190,7 +190,7 @@ int verify_command(int argc, char** argv) {
     return false;
   };
 
-  std::printf("verify: the library against its reference transcriptions, %u threads, %s\n", threads,
+  std::printf("verify: the library against the models of its algorithms, %u threads, %s\n", threads,
               per_binade ? "a stratified sample" : "every input");
   std::uint64_t mismatches = 0;
   int checks = 0;
@@ -202,7 +202,7 @@ int verify_command(int argc, char** argv) {
       ++mismatches;
       continue;
     }
-    for (const quorin_reference::model& m : quorin_reference::all_models()) {
+    for (const quorin_models::model& m : quorin_models::all_models()) {
       if (m.function != f.name) continue;
       ++checks;
       const quorin_harness::stratified_sample sample{per_binade};
@@ -213,18 +213,18 @@ int verify_command(int argc, char** argv) {
             const auto x = per_binade ? sample[i] : static_cast<std::uint32_t>(i);
             return arguments{quorin_harness::float_of(x), m.y, m.wide_y};
           },
-          [&](const arguments& a) { return m.reference(a.x); });
+          [&](const arguments& a) { return m.evaluate(a.x); });
     }
-    for (const quorin_reference::pair_model& m : quorin_reference::all_pair_models()) {
+    for (const quorin_models::pair_model& m : quorin_models::all_pair_models()) {
       if (m.function != f.name) continue;
       ++checks;
-      const quorin_reference::pair_sample sample(
+      const quorin_models::pair_sample sample(
           m.long_double_direction,
-          per_binade ? 512ull * per_binade : quorin_reference::pair_sample::all_random_pairs);
+          per_binade ? 512ull * per_binade : quorin_models::pair_sample::all_random_pairs);
       mismatches += run_check(
           std::string(m.function) + "(sampled pairs)", f, address, sample.size(), threads,
           [&](std::uint64_t i) { return sample[i]; },
-          [&](const arguments& a) { return m.reference(a.x, a.y, a.wide_y); });
+          [&](const arguments& a) { return m.evaluate(a.x, a.y, a.wide_y); });
     }
   }
   std::printf("verify: %d checks, %" PRIu64 " mismatches\n", checks, mismatches);

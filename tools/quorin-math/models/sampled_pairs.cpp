@@ -8,7 +8,7 @@
 #include "harness/float_bits.hpp"
 #include "models.hpp"
 
-namespace quorin_reference {
+namespace quorin_models {
 namespace {
 
 using quorin_harness::float_of;
@@ -102,4 +102,4 @@ quorin_interface::arguments pair_sample::operator[](std::uint64_t i) const {
   return a;
 }
 
-}  // namespace quorin_reference
+}  // namespace quorin_models

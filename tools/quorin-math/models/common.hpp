@@ -1,8 +1,8 @@
-// Pieces the reference models share: the widening and the two narrowings of the call frame,
+// Pieces the models share: the widening and the two narrowings of the call frame,
 // and the double-precision log1p and expm1 that other models build on.
 #pragma once
 
-namespace quorin_reference {
+namespace quorin_models {
 
 // The exact widening of the argument; kept opaque so that the compiler cannot fold
 // float -> double -> float away, since the widening is what quiets a signalling NaN.
@@ -18,4 +18,4 @@ double log1p(double x);
 // e^x - 1 at double precision before narrowing.
 double expm1_unnarrowed(double x);
 
-}  // namespace quorin_reference
+}  // namespace quorin_models

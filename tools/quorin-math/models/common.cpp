@@ -1,9 +1,9 @@
-#include "reference_common.hpp"
+#include "common.hpp"
 
 #include <cerrno>
 #include <cmath>
 
-namespace quorin_reference {
+namespace quorin_models {
 
 double widen(float x) {
   volatile double wide = x;
@@ -70,4 +70,4 @@ double expm1_unnarrowed(double x) {
   return (p * x) / q + 1.0281276702880859375 * x;
 }
 
-}  // namespace quorin_reference
+}  // namespace quorin_models

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "models.hpp"
-#include "reference_common.hpp"
+#include "common.hpp"
 
 namespace {
 
-namespace reference = quorin_reference;
+namespace models = quorin_models;
 
-using quorin_reference::result_bits;
+using quorin_models::result_bits;
 
 // Even-index and odd-index halves by Horner's rule in v*v, then even + odd * v. The
 // coefficients run from the constant term up.
@@ -98,29 +98,29 @@ double large_erfc(double z, double limit) {
 constexpr double erf_limit = 5.80000019073486328125;
 constexpr double erfc_limit = 28;
 
-double reference_erf(double z) {
+double model_erf(double z) {
   if (z != z) return z;
-  if (z < 0) return -reference_erf(-z);
+  if (z < 0) return -model_erf(-z);
   if (z < 0.5) return small_erf(z);
   return 1 - large_erfc(z, erf_limit);
 }
 
-double reference_erfc(double z) {
+double model_erfc(double z) {
   if (z != z) return z;
-  if (z < -0.5) return 2 - reference_erfc(-z);
-  if (z < 0) return 1 + reference_erf(-z);
+  if (z < -0.5) return 2 - model_erfc(-z);
+  if (z < 0) return 1 + model_erf(-z);
   if (z < 0.5) return 1 - small_erf(z);
   return large_erfc(z, erfc_limit);
 }
 
-const quorin_reference::registration erff_model{
+const quorin_models::registration erff_model{
     {"erff", "erff", [](float x) {
-       return result_bits(reference::narrow_to_float(reference_erf(reference::widen(x))));
+       return result_bits(models::narrow_to_float(model_erf(models::widen(x))));
      }}};
 
-const quorin_reference::registration erfcf_model{
+const quorin_models::registration erfcf_model{
     {"erfcf", "erfcf", [](float x) {
-       return result_bits(reference::narrow_to_float(reference_erfc(reference::widen(x))));
+       return result_bits(models::narrow_to_float(model_erfc(models::widen(x))));
      }}};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A registry of reference models, each a plain transcription of one function's algorithm,
+// A registry of models, each a plain transcription of one function's algorithm,
 // written apart from the library's templates and with the decimal constants of its tables.
 // quorin-math verify compares the library with them.
 #pragma once
@@ -11,7 +11,7 @@
 #include "harness/exported_interface.hpp"
 #include "harness/float_bits.hpp"
 
-namespace quorin_reference {
+namespace quorin_models {
 
 // Results are compared as bit patterns widened to 64 bits, as the interface's callers see
 // them.
@@ -36,12 +36,12 @@ inline std::uint64_t result_bits(bool b) {
 struct model {
   std::string_view label;     // as printed and as named on the command line
   std::string_view function;  // the exported function it models
-  std::uint64_t (*reference)(float x);
+  std::uint64_t (*evaluate)(float x);
   float y = 0;  // the fixed second argument, as a float and as a long double
   long double wide_y = 0;
 };
 
-// Each reference file registers its models with a static object of this type.
+// Each model file registers its models with a static object of this type.
 struct registration {
   explicit registration(const model& m);
 };
@@ -52,7 +52,7 @@ struct registration {
 // for nexttowardf.
 struct pair_model {
   std::string_view function;
-  std::uint64_t (*reference)(float x, float y, long double wide_y);
+  std::uint64_t (*evaluate)(float x, float y, long double wide_y);
   // Also sample directions that lie between floats (long double arguments).
   bool long_double_direction = false;
 };
@@ -80,4 +80,4 @@ class pair_sample {
 const std::vector<model>& all_models();
 const std::vector<pair_model>& all_pair_models();
 
-}  // namespace quorin_reference
+}  // namespace quorin_models

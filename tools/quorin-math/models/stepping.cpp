@@ -16,7 +16,7 @@
 
 namespace {
 
-using quorin_reference::result_bits;
+using quorin_models::result_bits;
 
 using quorin_harness::bits_of;
 using quorin_harness::float_of;
@@ -45,7 +45,7 @@ constexpr float flt_min = 1.1754943508222875e-38f;
 
 // ----- classification, from the fields -----
 
-int reference_fpclassify(float x) {
+int model_fpclassify(float x) {
   if (exponent_field(x) == 0xff) return fraction_field(x) ? FP_NAN : FP_INFINITE;
   if (exponent_field(x) == 0) return fraction_field(x) ? FP_SUBNORMAL : FP_ZERO;
   return FP_NORMAL;
@@ -73,18 +73,18 @@ R rounding_error(float x, R lowest, R highest) {
   return !is_nan(x) && !is_negative(x) ? highest : lowest;
 }
 
-float reference_roundf(float x) {
+float model_roundf(float x) {
   if (!is_finite(x)) return rounding_error(x, -flt_max, flt_max);
   if (std::fabs(x) < 0.5f) return 0.0f;  // +0 for every small x, negative ones included
   return ::roundf(x);
 }
 
-float reference_truncf(float x) {
+float model_truncf(float x) {
   if (!is_finite(x)) return rounding_error(x, -flt_max, flt_max);
   return ::truncf(x);
 }
 
-long long reference_llroundf(float x) {
+long long model_llroundf(float x) {
   constexpr long long lowest = std::numeric_limits<long long>::min();
   constexpr long long highest = std::numeric_limits<long long>::max();
   if (!is_finite(x)) return rounding_error(x, lowest, highest);
@@ -109,7 +109,7 @@ float at_position(std::int64_t p) {
                 : float_of(static_cast<std::uint32_t>(-p) | 0x80000000u);
 }
 
-float reference_copysignf(float x, float y) {
+float model_copysignf(float x, float y) {
   return float_of((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
 }
 
@@ -119,19 +119,19 @@ bool is_nan_quietly(float x) {
   return is_nan(x);
 }
 
-float reference_fmaxf(float x, float y) {
+float model_fmaxf(float x, float y) {
   if (is_nan_quietly(x)) return y;
   if (is_nan_quietly(y)) return x;
   return position(y) > position(x) ? y : x;
 }
 
-float reference_fminf(float x, float y) {
+float model_fminf(float x, float y) {
   if (is_nan_quietly(x)) return y;
   if (is_nan_quietly(y)) return x;
   return position(y) < position(x) ? y : x;
 }
 
-float reference_hypotf(float x, float y) {
+float model_hypotf(float x, float y) {
   float a = std::fabs(x), b = std::fabs(y);
   // Quiet comparisons with infinity, b first: hypotf(inf, sNaN) raises invalid,
   // hypotf(sNaN, inf) not.
@@ -170,7 +170,7 @@ float step(float x, bool up) {
   return at_position(position(x) + (up ? 1 : -1));
 }
 
-float reference_nextafterf(float x, float y) {
+float model_nextafterf(float x, float y) {
   if (is_nan(x)) {  // the stepping routine's test val < 0 fails first
     ordered_comparison(x);
     errno = EDOM;
@@ -195,7 +195,7 @@ float narrowed_nan(long double y) {
   return float_of((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
 }
 
-float reference_nexttowardf(float x, long double y) {
+float model_nexttowardf(float x, long double y) {
   if (is_nan(x)) {  // the stepping routine's test val < 0 fails first
     ordered_comparison(x);
     errno = EDOM;
@@ -209,23 +209,23 @@ float reference_nexttowardf(float x, long double y) {
 
 // ----- registrations -----
 
-using quorin_reference::model;
-using quorin_reference::pair_model;
-using quorin_reference::pair_registration;
-using quorin_reference::registration;
+using quorin_models::model;
+using quorin_models::pair_model;
+using quorin_models::pair_registration;
+using quorin_models::registration;
 
 const registration roundf_model{
-    {"roundf", "roundf", [](float x) { return result_bits(reference_roundf(x)); }}};
+    {"roundf", "roundf", [](float x) { return result_bits(model_roundf(x)); }}};
 const registration truncf_model{
-    {"truncf", "truncf", [](float x) { return result_bits(reference_truncf(x)); }}};
+    {"truncf", "truncf", [](float x) { return result_bits(model_truncf(x)); }}};
 const registration lroundf_model{{"lroundf", "lroundf", [](float x) {
-                                    return result_bits(static_cast<long>(reference_llroundf(x)));
+                                    return result_bits(static_cast<long>(model_llroundf(x)));
                                   }}};
 const registration llroundf_model{
-    {"llroundf", "llroundf", [](float x) { return result_bits(reference_llroundf(x)); }}};
+    {"llroundf", "llroundf", [](float x) { return result_bits(model_llroundf(x)); }}};
 
 const registration fpclassify_model{
-    {"fpclassify", "fpclassify", [](float x) { return result_bits(reference_fpclassify(x)); }}};
+    {"fpclassify", "fpclassify", [](float x) { return result_bits(model_fpclassify(x)); }}};
 const registration isnan_model{{"isnan", "isnan", [](float x) { return result_bits(is_nan(x)); }}};
 const registration isnormal_model{{"isnormal", "isnormal", [](float x) {
                                      return result_bits(exponent_field(x) != 0 && is_finite(x));
@@ -240,33 +240,33 @@ const registration signbit_model{
 // Every float stepped both ways, over all 2^32 inputs.
 const registration nextafterf_up_model{
     {"nextafterf(x,inf)", "nextafterf",
-     [](float x) { return result_bits(reference_nextafterf(x, INFINITY)); }, INFINITY}};
+     [](float x) { return result_bits(model_nextafterf(x, INFINITY)); }, INFINITY}};
 const registration nextafterf_down_model{
     {"nextafterf(x,-inf)", "nextafterf",
-     [](float x) { return result_bits(reference_nextafterf(x, -INFINITY)); }, -INFINITY}};
+     [](float x) { return result_bits(model_nextafterf(x, -INFINITY)); }, -INFINITY}};
 const registration nexttowardf_up_model{
     {"nexttowardf(x,1e4000)", "nexttowardf",
-     [](float x) { return result_bits(reference_nexttowardf(x, 1e4000L)); }, 0, 1e4000L}};
+     [](float x) { return result_bits(model_nexttowardf(x, 1e4000L)); }, 0, 1e4000L}};
 const registration nexttowardf_down_model{
     {"nexttowardf(x,-0x1p-16000)", "nexttowardf",
-     [](float x) { return result_bits(reference_nexttowardf(x, -0x1p-16000L)); }, 0, -0x1p-16000L}};
+     [](float x) { return result_bits(model_nexttowardf(x, -0x1p-16000L)); }, 0, -0x1p-16000L}};
 
 // The float functions take y as a float, so that a signalling NaN reaches them unchanged.
-#define FLOAT_PAIR(name, reference)                                                     \
+#define FLOAT_PAIR(name, model)                                                     \
   const pair_registration name##_model {                                                \
     {                                                                                   \
-#name, [](float x, float y, long double) { return result_bits(reference(x, y)); } \
+#name, [](float x, float y, long double) { return result_bits(model(x, y)); } \
     }                                                                                   \
   }
 
-FLOAT_PAIR(copysignf, reference_copysignf);
-FLOAT_PAIR(fmaxf, reference_fmaxf);
-FLOAT_PAIR(fminf, reference_fminf);
-FLOAT_PAIR(hypotf, reference_hypotf);
-FLOAT_PAIR(nextafterf, reference_nextafterf);
+FLOAT_PAIR(copysignf, model_copysignf);
+FLOAT_PAIR(fmaxf, model_fmaxf);
+FLOAT_PAIR(fminf, model_fminf);
+FLOAT_PAIR(hypotf, model_hypotf);
+FLOAT_PAIR(nextafterf, model_nextafterf);
 
 const pair_registration nexttowardf_model{
     {"nexttowardf",
-     [](float x, float, long double y) { return result_bits(reference_nexttowardf(x, y)); }, true}};
+     [](float x, float, long double y) { return result_bits(model_nexttowardf(x, y)); }, true}};
 
 }  // namespace

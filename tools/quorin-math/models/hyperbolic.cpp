@@ -1,6 +1,6 @@
 // Reference models of acoshf, asinhf, atanhf and cbrtf, transcribed step by step in plain
 // double arithmetic with the decimal constants, on the shared double-precision log1p and
-// expm1 of the reference models.
+// expm1 of the models.
 //
 // The cube root model also counts the steps of its iterations; when it has run, the
 // histogram is printed at exit, as the evidence that the loops stay short.
@@ -12,20 +12,20 @@
 #include <cstdio>
 
 #include "models.hpp"
-#include "reference_common.hpp"
+#include "common.hpp"
 
 namespace {
 
-namespace reference = quorin_reference;
+namespace models = quorin_models;
 
-using quorin_reference::result_bits;
+using quorin_models::result_bits;
 
 const double root_eps = 1.4901161193847656e-08;  // 2^-26
 const double fourth_root_eps = 0.0001220703125;  // 2^-13
 const double large = 67108864;                   // 2^26
 const double ln2 = 0.69314718055994529;
 
-double reference_acosh(double x) {
+double model_acosh(double x) {
   if (x < 1) {
     errno = EDOM;
     return NAN;
@@ -34,26 +34,26 @@ double reference_acosh(double x) {
   if (y < root_eps || std::isnan(y)) return ((1 - y / 12) + ((3 * y) * y) / 160) * std::sqrt(y + y);
   if (x > large) return std::log(x) + ln2;
   if (x >= 1.5) return std::log(std::sqrt(x * x - 1) + x);
-  return reference::log1p(y + std::sqrt(y * y + (y + y)));
+  return models::log1p(y + std::sqrt(y * y + (y + y)));
 }
 
-double reference_sqrt1pm1(double t) {
+double model_sqrt1pm1(double t) {
   if (std::fabs(t) > 0.75) return std::sqrt(t + 1) - 1;
-  return reference::narrow_to_double(reference::expm1_unnarrowed(reference::log1p(t) * 0.5));
+  return models::narrow_to_double(models::expm1_unnarrowed(models::log1p(t) * 0.5));
 }
 
-double reference_asinh(double x) {
+double model_asinh(double x) {
   if (x >= fourth_root_eps) {
     if (x > large) return (std::log(x) + ln2) + 1 / ((4 * x) * x);
     if (x >= 0.5) return std::log(std::sqrt(x * x + 1) + x);
-    return reference::log1p(reference_sqrt1pm1(x * x) + x);
+    return models::log1p(model_sqrt1pm1(x * x) + x);
   }
-  if (x <= -fourth_root_eps) return -reference::narrow_to_double(reference_asinh(-x));
+  if (x <= -fourth_root_eps) return -models::narrow_to_double(model_asinh(-x));
   if (std::fabs(x) >= root_eps) return ((x * x) * x) / (-6) + x;
   return x;
 }
 
-double reference_atanh(double x) {
+double model_atanh(double x) {
   if (x < -1 || x > 1) {
     errno = EDOM;
     return NAN;
@@ -70,7 +70,7 @@ double reference_atanh(double x) {
     if (std::fabs(x) >= root_eps) return x + ((x * x) * x) / 3;
     return x;
   }
-  if (std::fabs(x) < 0.5) return (reference::log1p(x) - reference::log1p(-x)) * 0.5;
+  if (std::fabs(x) < 0.5) return (models::log1p(x) - models::log1p(-x)) * 0.5;
   return std::log((x + 1) / (1 - x)) * 0.5;
 }
 
@@ -110,7 +110,7 @@ struct step_report {
   }
 } report_at_exit;
 
-double reference_cbrt(double z) {
+double model_cbrt(double z) {
   if (std::isnan(z) || std::isinf(z)) {
     errno = EDOM;
     ++steps.halley[0];
@@ -167,23 +167,23 @@ double reference_cbrt(double z) {
   return g * sign;
 }
 
-const quorin_reference::registration acoshf_model{
+const quorin_models::registration acoshf_model{
     {"acoshf", "acoshf", [](float x) {
-       return result_bits(reference::narrow_to_float(reference_acosh(reference::widen(x))));
+       return result_bits(models::narrow_to_float(model_acosh(models::widen(x))));
      }}};
 
-const quorin_reference::registration asinhf_model{
+const quorin_models::registration asinhf_model{
     {"asinhf", "asinhf", [](float x) {
-       return result_bits(reference::narrow_to_float(reference_asinh(reference::widen(x))));
+       return result_bits(models::narrow_to_float(model_asinh(models::widen(x))));
      }}};
 
-const quorin_reference::registration atanhf_model{
+const quorin_models::registration atanhf_model{
     {"atanhf", "atanhf", [](float x) {
-       return result_bits(reference::narrow_to_float(reference_atanh(reference::widen(x))));
+       return result_bits(models::narrow_to_float(model_atanh(models::widen(x))));
      }}};
 
-const quorin_reference::registration cbrtf_model{
+const quorin_models::registration cbrtf_model{
     {"cbrtf", "cbrtf",
-     [](float x) { return result_bits(static_cast<float>(reference_cbrt(reference::widen(x)))); }}};
+     [](float x) { return result_bits(static_cast<float>(model_cbrt(models::widen(x)))); }}};
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <limits>
 
 #include "models.hpp"
-#include "reference_common.hpp"
+#include "common.hpp"
 
 namespace {
 
-namespace reference = quorin_reference;
+namespace models = quorin_models;
 
-using quorin_reference::result_bits;
+using quorin_models::result_bits;
 
-float reference_log1pf(float x) {
+float model_log1pf(float x) {
   if (x < -1) {
     errno = EDOM;
     return std::numeric_limits<float>::quiet_NaN();
@@ -25,12 +25,12 @@ float reference_log1pf(float x) {
   return ::log1pf(x);
 }
 
-const quorin_reference::registration log1pf_model{
-    {"log1pf", "log1pf", [](float x) { return result_bits(reference_log1pf(x)); }}};
+const quorin_models::registration log1pf_model{
+    {"log1pf", "log1pf", [](float x) { return result_bits(model_log1pf(x)); }}};
 
-const quorin_reference::registration expm1f_model{
+const quorin_models::registration expm1f_model{
     {"expm1f", "expm1f", [](float x) {
-       return result_bits(reference::narrow_to_float(reference::expm1_unnarrowed(x)));
+       return result_bits(models::narrow_to_float(models::expm1_unnarrowed(x)));
      }}};
 
 }  // namespace

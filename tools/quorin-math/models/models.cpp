@@ -1,6 +1,6 @@
 #include "models.hpp"
 
-namespace quorin_reference {
+namespace quorin_models {
 namespace {
 
 std::vector<model>& models() {
@@ -31,4 +31,4 @@ const std::vector<pair_model>& all_pair_models() {
   return pair_models();
 }
 
-}  // namespace quorin_reference
+}  // namespace quorin_models

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "models.hpp"
-#include "reference_common.hpp"
+#include "common.hpp"
 
 namespace {
 
-namespace reference = quorin_reference;
+namespace models = quorin_models;
 
-using quorin_reference::result_bits;
+using quorin_models::result_bits;
 
 const double lanczos_g = 6.024680040776729583740234375;
 const double euler = 0.5772156649015329;
@@ -116,7 +116,7 @@ double sin_pi_times(double z) {
   return std::sin(d * pi_value) * (s * w);
 }
 
-double reference_gamma(double z) {
+double model_gamma(double z) {
   double p = 1;
   if (z <= 0) {
     if (std::floor(z) == z) {
@@ -124,7 +124,7 @@ double reference_gamma(double z) {
       return quiet_nan;
     }
     if (z <= -20) {
-      const double big = reference_gamma(-z);
+      const double big = model_gamma(-z);
       const double product = sin_pi_times(z) * big;
       const double r = -pi_value / product;
       if (r == 0) {
@@ -178,7 +178,7 @@ double split_horner(const double* c, int n, double v) {
   return even + odd * v;
 }
 
-double reference_lgamma_small(double z, double zm1, double zm2) {
+double model_lgamma_small(double z, double zm1, double zm2) {
   static const double p1[7] = {
       -0.01803556856784494,    0.025126649619989679,    0.049410315156753225,   0.0172491608709614,
       -0.00025945356320543811, -0.00054100986921520444, -3.2458864982594848e-05};
@@ -239,14 +239,14 @@ double reference_lgamma_small(double z, double zm1, double zm2) {
   return (0.452017307281494140625 * r + R * r) + a;
 }
 
-double reference_lgamma(double z) {
+double model_lgamma(double z) {
   if (z <= -1.4901161193847656e-08) {
     if (std::floor(z) == z) {
       errno = EDOM;
       return quiet_nan;
     }
     const double t = sin_pi_times(z);
-    return (1.1447298858494002 - reference_lgamma(-z)) - std::log(std::fabs(t));
+    return (1.1447298858494002 - model_lgamma(-z)) - std::log(std::fabs(t));
   }
   if (z < 1.4901161193847656e-08) {
     if (z == 0) {
@@ -256,18 +256,18 @@ double reference_lgamma(double z) {
     if (std::fabs(z) < 5.562684646268003e-309) return -std::log(std::fabs(z));
     return std::log(std::fabs(1 / z - euler));
   }
-  if (z < 15) return reference_lgamma_small(z, z - 1, z - 2);
-  if (z < 100) return std::log(reference_gamma(z));
+  if (z < 15) return model_lgamma_small(z, z - 1, z - 2);
+  if (z < 100) return std::log(model_gamma(z));
   const double zgh = (z + lanczos_g) - 0.5;
   return std::log(lanczos_ratio(lanczos_scaled_num, z)) + (z - 0.5) * (std::log(zgh) - 1);
 }
 
-const quorin_reference::registration tgammaf_model{
+const quorin_models::registration tgammaf_model{
     {"tgammaf", "tgammaf",
-     [](float x) { return result_bits(reference::narrow_to_float(reference_gamma(x))); }}};
+     [](float x) { return result_bits(models::narrow_to_float(model_gamma(x))); }}};
 
-const quorin_reference::registration lgammaf_model{
+const quorin_models::registration lgammaf_model{
     {"lgammaf", "lgammaf",
-     [](float x) { return result_bits(reference::narrow_to_float(reference_lgamma(x))); }}};
+     [](float x) { return result_bits(models::narrow_to_float(model_lgamma(x))); }}};
 
 }  // namespace

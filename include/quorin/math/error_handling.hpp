@@ -231,6 +231,21 @@ inline void set_sse_control_status(std::uint32_t mxcsr) noexcept {
 
 }  // namespace detail
 
+// The load-time warm-up's hold on the loading thread's floating-point environment: the
+// flags are cleared and every exception masked for the warm-up's own arithmetic (its inexact
+// results would otherwise reach a caller's main, or trap where the caller unmasked them), and
+// the whole environment of both units, flags, masks and control state, is put back after.
+class held_fp_environment {
+ public:
+  held_fp_environment() noexcept { std::feholdexcept(&saved_); }
+  ~held_fp_environment() { std::fesetenv(&saved_); }
+  held_fp_environment(const held_fp_environment&) = delete;
+  held_fp_environment& operator=(const held_fp_environment&) = delete;
+
+ private:
+  std::fenv_t saved_;
+};
+
 // Saves and clears the exception flags on entry and restores the saved ones on exit, so the
 // gamma functions leave the caller's flags exactly as they found them.
 //

@@ -332,7 +332,11 @@ namespace detail {
 template <class T, class Policy>
 struct lgamma_initializer {
   struct init {
-    init() { do_init(); }
+    // Run with the loading thread's floating-point environment held: loading leaves it as found.
+    init() {
+      const held_fp_environment hold;
+      do_init();
+    }
     static void do_init() {
       quorin::math::lgamma(T(2.5), Policy());
       quorin::math::lgamma(T(1.25), Policy());

@@ -40,12 +40,21 @@ inline __attribute__((always_inline)) T get_min_shift_value() noexcept {
   return val;
 }
 
-// Sets val while the library loads, so no stepping call waits on its guard.
+// Sets val and m while the library loads, so that no stepping call waits on a guard: a call
+// that waits there can come back with errno changed by the wait, and a signal handler that
+// makes the same first call as the code it interrupts would enter the initialisation twice.
 template <class T>
 struct min_shift_initializer {
   struct init {
-    init() { do_init(); }
-    static void do_init() { get_min_shift_value<T>(); }
+    // Run with the loading thread's floating-point environment held: loading leaves it as found.
+    init() {
+      const held_fp_environment hold;
+      do_init();
+    }
+    static void do_init() {
+      get_min_shift_value<T>();
+      get_smallest_value<T>();
+    }
     void force_instantiate() const {}
   };
   static const init initializer;

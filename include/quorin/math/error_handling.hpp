@@ -170,10 +170,13 @@ inline float narrow_result<float>(double value) noexcept {
   constexpr double float_max = std::numeric_limits<float>::max();
   constexpr double float_min = std::numeric_limits<float>::min();
   // The usual case first: a value in the normal float range fails all three tests below.
-  // A NaN fails this one as well (raising invalid, as the first test below would).
-  if (__builtin_expect(std::fabs(value) >= float_min && std::fabs(value) <= float_max, 1)) {
+  // The comparisons are quiet, so that a quiet NaN, which fails every test, raises nothing.
+  if (__builtin_expect(std::isgreaterequal(std::fabs(value), float_min) &&
+                           std::islessequal(std::fabs(value), float_max),
+                       1)) {
     return static_cast<float>(value);
   }
+  if (std::isnan(value)) return static_cast<float>(value);
   if (std::fabs(value) > float_max) {
     // Rounds in the current direction: +-FLT_MAX when value lies within half an ulp above.
     errno = ERANGE;
@@ -195,10 +198,14 @@ template <>
 inline double narrow_result<double>(double value) noexcept {
   constexpr double double_max = std::numeric_limits<double>::max();
   constexpr double double_min = std::numeric_limits<double>::min();
-  // The usual case first: a normal finite value fails both tests below.
-  if (__builtin_expect(std::fabs(value) >= double_min && std::fabs(value) <= double_max, 1)) {
+  // The usual case first: a normal finite value fails both tests below. Quiet comparisons,
+  // so that a quiet NaN, which fails every test, raises nothing.
+  if (__builtin_expect(std::isgreaterequal(std::fabs(value), double_min) &&
+                           std::islessequal(std::fabs(value), double_max),
+                       1)) {
     return value;
   }
+  if (std::isnan(value)) return value;
   if (std::fabs(value) > double_max) {
     errno = ERANGE;
     return value;

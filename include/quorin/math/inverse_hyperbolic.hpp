@@ -24,6 +24,9 @@ T sqrt1p_minus1(T t, const Policy& pol) noexcept {
 template <class T, class Policy>
 T acosh_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::acosh<%1%>(%1%)";
+  // A NaN comes back unchanged, as the series below would give it, decided before the
+  // ordered comparisons, so that a quiet NaN raises nothing.
+  if (std::isnan(x)) return x;
   if (x < 1) return report_domain_error<T>(pol, function, "acosh requires x >= 1");
   const T y = x - 1;
   // Negated so that a NaN takes the series too and comes back as a NaN.
@@ -48,6 +51,7 @@ inline T asinh_above_series(T x, const Policy& pol) noexcept {
 
 template <class T, class Policy>
 T asinh_imp(T x, const Policy& pol) noexcept {
+  if (std::isnan(x)) return x;  // unchanged, before the ordered comparisons: raises nothing
   if (x >= T(fourth_root_epsilon)) return asinh_above_series(x, pol);
   // By reflection, so that the function is exactly odd: asinh_imp(-x) takes the branch above,
   // called here directly rather than through the recursion. Only -infinity reports here.
@@ -60,6 +64,7 @@ T asinh_imp(T x, const Policy& pol) noexcept {
 template <class T, class Policy>
 T atanh_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::atanh<%1%>(%1%)";
+  if (std::isnan(x)) return x;  // unchanged, before the ordered comparisons: raises nothing
   if (x < -1 || x > 1) {
     return report_domain_error<T>(pol, function, "atanh requires -1 <= x <= 1");
   }

@@ -133,6 +133,14 @@ float model_fminf(float x, float y) {
 
 float model_hypotf(float x, float y) {
   float a = std::fabs(x), b = std::fabs(y);
+  // Mend: with no infinity, a NaN is decided before the exchange, whose comparison raised
+  // invalid for a quiet NaN: |x| if x is a NaN, else |y|, quieted; invalid only when a
+  // signalling NaN is among them.
+  if (!std::isinf(a) && !std::isinf(b) && (is_nan(a) || is_nan(b))) {
+    quiet_comparison(a);
+    quiet_comparison(b);
+    return float_of(bits_of(is_nan(a) ? a : b) | 0x00400000u);
+  }
   // Quiet comparisons with infinity, b first: hypotf(inf, sNaN) raises invalid,
   // hypotf(sNaN, inf) not.
   quiet_comparison(b);

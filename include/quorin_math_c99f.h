@@ -109,7 +109,7 @@ QUORIN_MATH_API float quorin_hypotf(float x, float y) QUORIN_MATH_NOTHROW;
  *   x a NaN, whatever y: a quiet NaN (bits 0x7fc00000), EDOM
  *   x = +-FLT_MAX, y beyond it: +-inf, ERANGE
  *   x subnormal, and FLT_MIN stepping down or -FLT_MIN stepping up: the neighbour, subnormal or
- *     +0, ERANGE, stored by the C library's ldexpf, whose spacing underflows */
+ *     +0, ERANGE, since the spacing lies below the normal range */
 QUORIN_MATH_API float quorin_nextafterf(float x, float y) QUORIN_MATH_NOTHROW;
 /* as quorin_nextafterf, the direction y a long double (man quorin_nexttowardf):
  *   every other case: as quorin_nextafterf */

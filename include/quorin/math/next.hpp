@@ -198,11 +198,12 @@ __attribute__((noinline, cold)) float nextafter_apart(float x, float y, const Po
 }
 
 // nextafter once x == y held: x itself when the values are equal (equal bits, or two zeros;
-// x, not y: -0 toward +0 stays -0), a step toward y otherwise.
+// x, not y: -0 toward +0 stays -0), a step toward y otherwise. Out of line, so that the usual
+// path keeps its single comparison of x with y.
 template <class Policy>
-inline float nextafter_compared_equal(float x, float y, const Policy& pol) noexcept {
-  if (__builtin_expect(bits_of(x) == bits_of(y) || ((bits_of(x) | bits_of(y)) << 1) == 0, 1))
-    return x;
+__attribute__((noinline, cold)) float nextafter_compared_equal(float x, float y,
+                                                               const Policy& pol) noexcept {
+  if (bits_of(x) == bits_of(y) || ((bits_of(x) | bits_of(y)) << 1) == 0) return x;
   return nextafter_apart(x, y, pol);
 }
 

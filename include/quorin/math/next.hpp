@@ -201,7 +201,7 @@ __attribute__((noinline, cold)) float nextafter_apart(float x, float y, const Po
 // x, not y: -0 toward +0 stays -0), a step toward y otherwise. Out of line, so that the usual
 // path keeps its single comparison of x with y.
 template <class Policy>
-__attribute__((noinline, cold)) float nextafter_compared_equal(float x, float y,
+__attribute__((noinline)) float nextafter_compared_equal(float x, float y,
                                                                const Policy& pol) noexcept {
   if (bits_of(x) == bits_of(y) || ((bits_of(x) | bits_of(y)) << 1) == 0) return x;
   return nextafter_apart(x, y, pol);

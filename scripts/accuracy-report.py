@@ -403,7 +403,7 @@ def main():
         run([os.path.join(ROOT, "scripts", "install-deps.sh")])
         run(["cmake", "-S", ROOT, "-B", args.build, "-DCMAKE_BUILD_TYPE=Release"],
             stdout=subprocess.DEVNULL)
-        run(["cmake", "--build", args.build, "-j", "8", "--target", "quorin-math"])
+        run(["cmake", "--build", args.build, "-j", "6", "--target", "quorin-math"])
     listing = subprocess.run([tool, "accuracy", "--help"], capture_output=True, text=True,
                              check=True).stdout
     all_names = listing.split("Functions:")[1].split()

@@ -7,6 +7,7 @@
 #   <libdir>/cmake/QuorinMathC99f/                 development  find_package(QuorinMathC99f 1.57.0)
 #   <libdir>/pkgconfig/quorin_math_c99f.pc         development  pkg-config [--static]
 #   <mandir>/man3/                                 development  a page per family, a link per name
+#   <mandir>/man7/quorin-math-porting.7            development  the porting guide from the C library
 #   <bindir>/quorin-math, <mandir>/man1/           tool         the command-line tool
 #   <docdir>/                                      development  ACCURACY.md, PERFORMANCE.md, CHANGELOG.md
 #

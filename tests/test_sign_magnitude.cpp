@@ -4,7 +4,7 @@
 #include <cfenv>
 #include <cstdint>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "fp_flags.hpp"
 #include "quorin_math_c99f.h"
 
@@ -24,8 +24,8 @@ void expect_pairs(float (*f)(float, float), const char* name, const pair_case* b
     float result = 0;
     int e = 0;
     const int raised = flags_raised_by(
-        [&] { e = errno_after([&] { result = f(from_bits(c->x), from_bits(c->y)); }); });
-    EXPECT_EQ(bits(result), c->expected) << name << ": " << c->what;
+        [&] { e = errno_after([&] { result = f(float_from_bits(c->x), float_from_bits(c->y)); }); });
+    EXPECT_EQ(bits_of(result), c->expected) << name << ": " << c->what;
     EXPECT_EQ(e, 0) << name << ": " << c->what;
     EXPECT_TRUE(flags_as_required(raised, c->must_raise, c->must_not_raise))
         << name << ": " << c->what;
@@ -100,8 +100,8 @@ TEST(Hypotf, ScaledMagnitudeWithOverflowOnlyForInfinity) {
     float result = 0;
     int e = 0;
     const int raised = flags_raised_by(
-        [&] { e = errno_after([&] { result = quorin_hypotf(from_bits(c.x), from_bits(c.y)); }); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+        [&] { e = errno_after([&] { result = quorin_hypotf(float_from_bits(c.x), float_from_bits(c.y)); }); });
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
@@ -124,7 +124,7 @@ TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
   };
   for (const auto& c : cases) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    quorin_hypotf(from_bits(c.x), from_bits(c.y));
+    quorin_hypotf(float_from_bits(c.x), float_from_bits(c.y));
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), c.expected_flags) << c.what;
   }
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_tool {
 namespace {
@@ -21,7 +21,7 @@ std::optional<float> parse_bits(std::string_view text) {
   std::uint32_t bits = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bits, 16);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return quorin_harness::float_of(bits);
+  return quorin::math::detail::float_from_bits(bits);
 }
 
 // strtof and strtold skip leading blanks and stop early; both are refused here.
@@ -71,7 +71,7 @@ std::string hex_float(long double value) {
 
 std::string bit_pattern(float value) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08" PRIx32, quorin_harness::bits_of(value));
+  std::snprintf(buffer, sizeof buffer, "0x%08" PRIx32, quorin::math::detail::bits_of(value));
   return buffer;
 }
 

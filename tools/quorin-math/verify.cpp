@@ -21,8 +21,8 @@
 #include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
 #include "harness/flag_names.hpp"
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "quorin/math/bits.hpp"
+#include "harness/worker_pool.hpp"
 #include "models/models.hpp"
 
 namespace quorin_tool {
@@ -53,10 +53,6 @@ void print_verify_help() {
       "count of mismatches and the first few, and a progress line on a terminal. Exit\n"
       "status 0 only when nothing differs.\n",
       verify_usage);
-}
-
-int usage_error(const std::string& problem) {
-  return quorin_harness::usage_error("verify", problem, verify_usage);
 }
 
 struct outcome {
@@ -113,7 +109,7 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
                         std::uint64_t total, unsigned threads, Input input, Model model) {
   quorin_harness::first_findings<mismatch> found(5);
   quorin_harness::progress_line progress("verify " + label);
-  quorin_harness::sweep_plan plan;
+  quorin_harness::pool_plan plan;
   plan.total = total;
   plan.threads = threads;
   plan.progress = progress.callback();
@@ -129,10 +125,11 @@ std::uint64_t run_check(const std::string& label, const exported_function& f, vo
         }
         std::feclearexcept(FE_ALL_EXCEPT);
       });
-  std::printf("%-28s %11" PRIu64 " inputs %10" PRIu64 " mismatches %8.1f s\n", label.c_str(), total,
-              found.count(), seconds);
+  std::printf("%-28s %11" PRIu64 " %-6s %10" PRIu64 " %-10s %8.1f s\n", label.c_str(), total,
+              total == 1 ? "input" : "inputs", found.count(),
+              found.count() == 1 ? "mismatch" : "mismatches", seconds);
   for (const mismatch& m : found.first()) {
-    const std::uint32_t xb = quorin_harness::bits_of(m.in.x);
+    const std::uint32_t xb = quorin::math::detail::bits_of(m.in.x);
     if (f.arity() == 2)
       std::printf("  x 0x%08" PRIx32 " y %La", xb,
                   f.sig == quorin_interface::signature::f_fld ? m.in.wide_y
@@ -156,33 +153,18 @@ int verify_command(int argc, char** argv) {
   unsigned per_binade = 0;  // every input
   std::vector<const exported_function*> wanted;
   bool given = false;
-  for (int a = 0; a < argc; ++a) {
-    const std::string_view arg = argv[a];
-    if (arg == "--help" || arg == "-h") {
-      print_verify_help();
-      return 0;
-    }
-    if (arg == "--threads") {
-      if (++a >= argc || !quorin_harness::read_thread_count(argv[a], threads))
-        return usage_error(quorin_harness::threads_problem);
-      continue;
-    }
-    if (arg == "--sample") {
-      char* end = nullptr;
-      const long n = a + 1 < argc ? std::strtol(argv[a + 1], &end, 10) : 0;
-      if (a + 1 >= argc || *end != '\0' || n < 1) return usage_error("--sample needs a count");
-      per_binade = static_cast<unsigned>(n);
-      ++a;
-      continue;
-    }
-    if (!arg.empty() && arg.front() == '-')
-      return usage_error("unknown option '" + std::string(arg) + "'");
-    if (given) return usage_error("one list of functions, FUNC[,FUNC...] or all");
-    std::string problem;
-    wanted = quorin_harness::read_function_list(arg, quorin_harness::any_function, "", problem);
-    if (!problem.empty()) return usage_error(problem);
-    given = true;
-  }
+  quorin_harness::option_parser parser("quorin-math verify", verify_usage);
+  parser.help(print_verify_help)
+      .number("--threads", threads, 1, quorin_harness::max_threads)
+      .number("--sample", per_binade, 4, quorin_harness::max_per_binade)
+      .operands([&](std::string_view arg) -> std::string {
+        if (given) return "one list of functions, FUNC[,FUNC...] or all";
+        given = true;
+        std::string problem;
+        wanted = quorin_harness::read_function_list(arg, quorin_harness::any_function, "", problem);
+        return problem;
+      });
+  if (const auto status = parser.parse(argc, argv)) return *status;
   auto chosen = [&](const exported_function& f) {
     if (!given) return true;
     for (const exported_function* w : wanted)
@@ -190,7 +172,8 @@ int verify_command(int argc, char** argv) {
     return false;
   };
 
-  std::printf("verify: the library against the models of its algorithms, %u threads, %s\n", threads,
+  std::printf("verify: the library against the models of its algorithms, %s, %s\n",
+              quorin_harness::counted(threads, "thread", "threads").c_str(),
               per_binade ? "a stratified sample" : "every input");
   std::uint64_t mismatches = 0;
   int checks = 0;
@@ -211,7 +194,7 @@ int verify_command(int argc, char** argv) {
           threads,
           [&](std::uint64_t i) {
             const auto x = per_binade ? sample[i] : static_cast<std::uint32_t>(i);
-            return arguments{quorin_harness::float_of(x), m.y, m.wide_y};
+            return arguments{quorin::math::detail::float_from_bits(x), m.y, m.wide_y};
           },
           [&](const arguments& a) { return m.evaluate(a.x); });
     }
@@ -227,7 +210,8 @@ int verify_command(int argc, char** argv) {
           [&](const arguments& a) { return m.evaluate(a.x, a.y, a.wide_y); });
     }
   }
-  std::printf("verify: %d checks, %" PRIu64 " mismatches\n", checks, mismatches);
+  std::printf("verify: %s, %s\n", quorin_harness::counted(checks, "check", "checks").c_str(),
+              quorin_harness::counted(mismatches, "mismatch", "mismatches").c_str());
   return mismatches == 0 ? 0 : 1;
 }
 

@@ -54,6 +54,8 @@ TEST(Fmaxf, LargerArgumentIgnoringOneNan) {
       {0x3f800000, 0x40000000, 0x40000000, "(1, 2) -> 2"},
       {0xff800000, 0xff7fffff, 0xff7fffff, "(-inf, -FLT_MAX) -> -FLT_MAX"},
       {0x7fc00001, 0xffc00002, 0xffc00002, "two NaNs -> the second, bit for bit"},
+      {0x7fc00001, 0x7fa00002, 0x7fa00002, "two NaNs, y signalling: y stays signalling", 0,
+       FE_INVALID},
   };
   expect_pairs(quorin_fmaxf, "fmaxf", std::begin(cases), std::end(cases));
 }
@@ -67,6 +69,8 @@ TEST(Fminf, SmallerArgumentIgnoringOneNan) {
       {0x3f800000, 0x40000000, 0x3f800000, "(1, 2) -> 1"},
       {0x00000001, 0x80000001, 0x80000001, "subnormals of either sign"},
       {0x7f800001, 0x7fc00002, 0x7fc00002, "two NaNs -> the second", FE_INVALID},
+      {0xffc00000, 0xffa00001, 0xffa00001, "two NaNs, y signalling: y stays signalling", 0,
+       FE_INVALID},
   };
   expect_pairs(quorin_fminf, "fminf", std::begin(cases), std::end(cases));
 }

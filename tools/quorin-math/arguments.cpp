@@ -24,6 +24,22 @@ std::optional<float> parse_bits(std::string_view text) {
   return quorin::math::detail::float_from_bits(bits);
 }
 
+// The float as a long double, a NaN's quiet bit and payload included: the x87 conversion
+// would quiet a signalling NaN, so a NaN is built on the bits (sign and all-ones exponent,
+// the integer bit, then the float's 23 fraction bits at the top of the significand).
+long double widen_exactly(float f) {
+  const std::uint32_t b = quorin::math::detail::bits_of(f);
+  if ((b & 0x7f800000u) != 0x7f800000u || (b & 0x007fffffu) == 0) return f;
+  struct {
+    std::uint64_t significand;
+    std::uint16_t sign_exponent;
+  } parts{0x8000000000000000ull | std::uint64_t{b & 0x007fffffu} << 40,
+          static_cast<std::uint16_t>((b >> 31) << 15 | 0x7fff)};
+  long double wide = 0;
+  std::memcpy(&wide, &parts, 10);
+  return wide;
+}
+
 // strtof and strtold skip leading blanks and stop early; both are refused here.
 template <class T, class Parse>
 std::optional<T> parse_number(std::string_view text, Parse parse) {
@@ -44,7 +60,7 @@ std::optional<float> parse_float(std::string_view text) {
 
 std::optional<long double> parse_long_double(std::string_view text) {
   if (text.substr(0, bits_prefix.size()) == bits_prefix) {
-    if (auto f = parse_bits(text)) return static_cast<long double>(*f);
+    if (auto f = parse_bits(text)) return widen_exactly(*f);
     return std::nullopt;
   }
   return parse_number<long double>(text,

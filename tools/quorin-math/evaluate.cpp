@@ -11,9 +11,8 @@
 
 namespace quorin_tool {
 
-outcome evaluate(const exported_function& f, float x, long double y) {
+outcome evaluate(const exported_function& f, const quorin_interface::arguments& a) {
   outcome o;
-  const quorin_interface::arguments a{x, static_cast<float>(y), y};
   void* address = address_of(f);
   std::feclearexcept(FE_ALL_EXCEPT);
   errno = 0;

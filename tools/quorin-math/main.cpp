@@ -191,11 +191,33 @@ std::string shown(std::string_view text, long double value) {
   return typed;
 }
 
-// The second argument: long double for nexttowardf, float otherwise.
-std::optional<long double> parse_second(const exported_function& f, std::string_view text) {
-  if (f.sig == signature::f_fld) return parse_long_double(text);
-  if (auto y = parse_float(text)) return static_cast<long double>(*y);
-  return std::nullopt;
+// The arguments as the function receives them, bit for bit: y as a float (a signalling NaN
+// stays signalling), or as the long double wide_y for nexttowardf.
+std::optional<quorin_interface::arguments> read_arguments(const exported_function& f,
+                                                          std::string_view x_text,
+                                                          std::string_view y_text) {
+  quorin_interface::arguments a;
+  const auto x = parse_float(x_text);
+  if (!x) return std::nullopt;
+  a.x = *x;
+  if (f.arity() == 1) return a;
+  if (f.sig == signature::f_fld) {
+    const auto y = parse_long_double(y_text);
+    if (!y) return std::nullopt;
+    a.wide_y = *y;
+  } else {
+    const auto y = parse_float(y_text);
+    if (!y) return std::nullopt;
+    a.y = *y;
+  }
+  return a;
+}
+
+// The second argument as the call line shows it.
+std::string shown_second(const exported_function& f, std::string_view text,
+                         const quorin_interface::arguments& a) {
+  if (f.arity() == 1) return "";
+  return f.sig == signature::f_fld ? shown(text, a.wide_y) : shown(text, a.y);
 }
 
 std::string call_text(const exported_function& f, std::string_view x, std::string_view y) {
@@ -228,22 +250,16 @@ int evaluate_one(const exported_function& f, int argc, char** argv) {
     return parser.refuse(std::string(f.name) + " takes " +
                          quorin_harness::counted(f.arity(), "argument", "arguments") + ", got " +
                          std::to_string(args.size()));
-  const auto x = parse_float(args[0]);
-  if (!x) return parser.refuse("cannot read argument '" + std::string(args[0]) + "'");
-  long double y = 0;
-  if (f.arity() == 2) {
-    const auto parsed = parse_second(f, args[1]);
-    if (!parsed) return parser.refuse("cannot read argument '" + std::string(args[1]) + "'");
-    y = *parsed;
-  }
-  note_range(args[0], *x, "float");
-  std::string second;
-  if (f.arity() == 2) {
-    note_range(args[1], y, f.sig == signature::f_fld ? "long double" : "float");
-    second = f.sig == signature::f_fld ? shown(args[1], y) : shown(args[1], static_cast<float>(y));
-  }
-  const outcome o = evaluate(f, *x, y);
-  std::printf("%s\n", call_text(f, shown(args[0], *x), second).c_str());
+  if (!parse_float(args[0]))
+    return parser.refuse("cannot read argument '" + std::string(args[0]) + "'");
+  const auto a = read_arguments(f, args[0], f.arity() == 2 ? args[1] : "");
+  if (!a) return parser.refuse("cannot read argument '" + std::string(args[1]) + "'");
+  note_range(args[0], a->x, "float");
+  if (f.sig == signature::f_fld) note_range(args[1], a->wide_y, "long double");
+  else if (f.arity() == 2) note_range(args[1], a->y, "float");
+  const outcome o = evaluate(f, *a);
+  std::printf("%s\n",
+              call_text(f, shown(args[0], a->x), shown_second(f, args.back(), *a)).c_str());
   std::printf("  result  %s\n", describe_result(f, o).c_str());
   std::printf("  errno   %s\n", errno_name(o.error).c_str());
   std::printf("  flags   %s\n", flag_names(o.flags).c_str());
@@ -267,15 +283,10 @@ int demonstration() {
   for (const exported_function& f : exported_interface) {
     for (std::string_view call : split(f.demo, ' ')) {
       const auto args = split(call, ',');
-      const auto x = parse_float(args.at(0));
-      long double y = 0;
-      if (f.arity() == 2) y = *parse_second(f, args.at(1));
-      const outcome o = evaluate(f, *x, y);
-      const std::string second =
-          f.arity() == 2 ? (f.sig == signature::f_fld ? shown(args[1], y)
-                                                      : shown(args[1], static_cast<float>(y)))
-                         : "";
-      std::printf("%-62s %-50s %s\n", call_text(f, shown(args[0], *x), second).c_str(),
+      const auto a = *read_arguments(f, args.at(0), f.arity() == 2 ? args.at(1) : "");
+      const outcome o = evaluate(f, a);
+      std::printf("%-62s %-50s %s\n",
+                  call_text(f, shown(args[0], a.x), shown_second(f, args.back(), a)).c_str(),
                   describe_result(f, o).c_str(), errno_name(o.error).c_str());
     }
   }

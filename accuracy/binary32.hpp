@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "quorin/math/bits.hpp"
 
@@ -37,14 +36,12 @@ inline grid_position position_on_grid(double a) {
     const double q = a * 0x1p149;
     return {0x1p-149, 0x1p149, q - std::floor(q)};
   }
-  std::uint64_t b;
-  std::memcpy(&b, &a, sizeof b);
+  const std::uint64_t b = quorin::math::detail::bits_of(a);
   const int exponent = static_cast<int>(b >> 52) - 1023;
-  const std::uint64_t spacing_bits = static_cast<std::uint64_t>(exponent - 23 + 1023) << 52;
-  const std::uint64_t inverse_bits = static_cast<std::uint64_t>(23 - exponent + 1023) << 52;
-  double spacing, inverse;
-  std::memcpy(&spacing, &spacing_bits, sizeof spacing);
-  std::memcpy(&inverse, &inverse_bits, sizeof inverse);
+  const double spacing = quorin::math::detail::double_from_bits(
+      static_cast<std::uint64_t>(exponent - 23 + 1023) << 52);
+  const double inverse = quorin::math::detail::double_from_bits(
+      static_cast<std::uint64_t>(23 - exponent + 1023) << 52);
   return {spacing, inverse, static_cast<double>(b & ((1ull << 29) - 1)) * 0x1p-29};
 }
 

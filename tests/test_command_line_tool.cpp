@@ -244,7 +244,7 @@ TEST(CommandLineTool, ReadsOptionsOneWay) {
 }
 
 // The arguments reach the function bit for bit: a signalling NaN y is handed on signalling,
-// and fmaxf returns it so.
+// and fmaxf returns it so; nexttowardf's narrowing of it raises invalid.
 TEST(CommandLineTool, PassesTheArgumentsBitForBit) {
   const struct {
     const char* arguments;
@@ -254,6 +254,11 @@ TEST(CommandLineTool, PassesTheArgumentsBitForBit) {
       {"fminf bits:0xffc00000 bits:0xffa00001", "  result  -nan  -nan  bits 0xffa00001\n"},
       {"copysignf bits:0x7fa00001 -1", "  result  -nan  -nan  bits 0xffa00001\n"},
       {"erff bits:0x7fa00000", "  flags   invalid\n"},
+      // nexttowardf's y widened on the bits: the library's narrowing meets it signalling.
+      {"nexttowardf 1 bits:0x7fa00001", "  result  nan  nan  bits 0x7fe00001\n  errno   none\n"
+                                        "  flags   invalid\n"},
+      {"nexttowardf 1 bits:0xffc00001", "  result  -nan  -nan  bits 0xffc00001\n  errno   none\n"
+                                        "  flags   none\n"},
   };
   for (const auto& c : cases) {
     const run_result r = run_tool(c.arguments);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "harness/long_double_bits.hpp"
 #include "quorin/math/bits.hpp"
 
 namespace quorin_tool {
@@ -30,14 +31,9 @@ std::optional<float> parse_bits(std::string_view text) {
 long double widen_exactly(float f) {
   const std::uint32_t b = quorin::math::detail::bits_of(f);
   if ((b & 0x7f800000u) != 0x7f800000u || (b & 0x007fffffu) == 0) return f;
-  struct {
-    std::uint64_t significand;
-    std::uint16_t sign_exponent;
-  } parts{0x8000000000000000ull | std::uint64_t{b & 0x007fffffu} << 40,
-          static_cast<std::uint16_t>((b >> 31) << 15 | 0x7fff)};
-  long double wide = 0;
-  std::memcpy(&wide, &parts, 10);
-  return wide;
+  return quorin_harness::long_double_from_parts(
+      static_cast<std::uint16_t>((b >> 31) << 15 | 0x7fff),
+      0x8000000000000000ull | std::uint64_t{b & 0x007fffffu} << 40);
 }
 
 // strtof and strtold skip leading blanks and stop early; both are refused here.

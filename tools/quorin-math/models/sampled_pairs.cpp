@@ -2,10 +2,10 @@
 // (zeros, subnormals, the normal edge, powers of two with their neighbours, ordinary values,
 // the largest finite values, infinities, NaNs of both signs with payloads), then random
 // pairs.
-#include <cstring>
 #include <vector>
 
 #include "harness/hash.hpp"
+#include "harness/long_double_bits.hpp"
 #include "quorin/math/bits.hpp"
 #include "models.hpp"
 
@@ -54,12 +54,8 @@ std::vector<long double> between_floats(const std::vector<float>& floats) {
   // Long double NaNs with payloads in the bits a float keeps and in those it drops.
   for (std::uint64_t significand :
        {0xc000000000000000ull, 0xc000000000000001ull, 0xe000010000000000ull}) {
-    for (std::uint16_t sign_exponent : {0x7fff, 0xffff}) {
-      long double nan = 0;
-      std::memcpy(&nan, &significand, sizeof significand);
-      std::memcpy(reinterpret_cast<char*>(&nan) + 8, &sign_exponent, sizeof sign_exponent);
-      all.push_back(nan);
-    }
+    for (std::uint16_t sign_exponent : {0x7fff, 0xffff})
+      all.push_back(quorin_harness::long_double_from_parts(sign_exponent, significand));
   }
   return all;
 }

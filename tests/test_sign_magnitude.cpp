@@ -3,6 +3,9 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <iterator>
+
+#include <xmmintrin.h>
 
 #include "bit_patterns.hpp"
 #include "fp_flags.hpp"
@@ -131,6 +134,32 @@ TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
     quorin_hypotf(float_from_bits(c.x), float_from_bits(c.y));
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), c.expected_flags) << c.what;
   }
+}
+
+// Under denormals-are-zero the comparisons see a subnormal as zero, and the argument chosen
+// still comes back bit for bit: maxss and minss would hand back a zero in its place.
+TEST(FmaxfFminf, ChosenArgumentBitForBitUnderDenormalsAreZero) {
+  const struct {
+    float (*f)(float, float);
+    std::uint32_t x, y, expected;
+    const char* what;
+  } cases[] = {
+      {quorin_fmaxf, 0x00000200, 0xbf800000, 0x00000200, "fmaxf(s, -1) -> s"},
+      {quorin_fmaxf, 0xbf800000, 0x00000200, 0x00000200, "fmaxf(-1, s) -> s"},
+      {quorin_fmaxf, 0x00000200, 0x00000000, 0x00000200, "fmaxf(s, 0): equal, x"},
+      {quorin_fmaxf, 0x00000000, 0x80000200, 0x00000000, "fmaxf(0, -s): equal, x"},
+      {quorin_fminf, 0x00000200, 0x3f800000, 0x00000200, "fminf(s, 1) -> s"},
+      {quorin_fminf, 0x3f800000, 0x80000200, 0x80000200, "fminf(1, -s) -> -s"},
+      {quorin_fminf, 0x80000200, 0x00000200, 0x80000200, "fminf(-s, s): equal, x"},
+  };
+  const unsigned int saved = _mm_getcsr();
+  _mm_setcsr(saved | 0x8040);  // flush-to-zero and denormals-are-zero
+  std::uint32_t results[std::size(cases)];
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    results[i] = bits_of(cases[i].f(float_from_bits(cases[i].x), float_from_bits(cases[i].y)));
+  _mm_setcsr(saved);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(results[i], cases[i].expected) << cases[i].what;
 }
 
 }  // namespace

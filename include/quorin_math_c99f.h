@@ -123,13 +123,14 @@ namespace quorin {
 namespace math {
 namespace tr1 {
 /* Classification on the bit pattern: none sets errno or raises a floating-point exception,
- * signalling NaNs included. Only the float forms exist. */
-template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isnormal(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isinf(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isfinite(T x) noexcept;
-template <class T> QUORIN_MATH_API bool signbit(T x) noexcept;
+ * signalling NaNs included. Only the float forms exist: any other argument type (a double,
+ * an int) is refused where it is compiled, rather than left for the link to fail on. */
+template <class T> int fpclassify(T x) noexcept = delete;
+template <class T> bool isnan(T x) noexcept = delete;
+template <class T> bool isnormal(T x) noexcept = delete;
+template <class T> bool isinf(T x) noexcept = delete;
+template <class T> bool isfinite(T x) noexcept = delete;
+template <class T> bool signbit(T x) noexcept = delete;
 
 /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL (0 to 4). */
 template <> QUORIN_MATH_API int fpclassify<float>(float x) noexcept;

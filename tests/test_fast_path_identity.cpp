@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/cbrt.hpp"
 #include "quorin/math/cbrt_fast.hpp"
 #include "quorin/math/erf.hpp"
@@ -133,7 +133,7 @@ void expect_same(const subject& s, float x, const char* why) {
   float mine = 0, theirs = 0;
   const int mine_errno = errno_after([&] { mine = s.library(x); });
   const int their_errno = errno_after([&] { theirs = s.reference(x); });
-  EXPECT_EQ(bits(mine), bits(theirs)) << s.name << "(" << std::hexfloat << x << "): " << why;
+  EXPECT_EQ(bits_of(mine), bits_of(theirs)) << s.name << "(" << std::hexfloat << x << "): " << why;
   EXPECT_EQ(mine_errno, their_errno) << s.name << "(" << std::hexfloat << x << "): " << why;
 }
 
@@ -142,10 +142,10 @@ TEST(FastPathIdentity, AroundEveryBoundary) {
   for (const subject& s : subjects()) {
     for (const float boundary : s.boundaries) {
       for (const float sign : {1.0f, -1.0f}) {
-        const std::uint32_t b = bits(sign * boundary);
+        const std::uint32_t b = bits_of(sign * boundary);
         for (std::uint32_t d = 0; d <= 64; ++d) {
-          expect_same(s, from_bits(b + d), "above a boundary");
-          expect_same(s, from_bits(b - d), "below a boundary");
+          expect_same(s, float_from_bits(b + d), "above a boundary");
+          expect_same(s, float_from_bits(b - d), "below a boundary");
         }
       }
     }
@@ -163,11 +163,11 @@ TEST(FastPathIdentity, NearTheRoundingThreshold) {
     int near = 0;
     for (const float start : s.windows) {
       for (const float sign : {1.0f, -1.0f}) {
-        const std::uint32_t b = bits(sign * start);
+        const std::uint32_t b = bits_of(sign * start);
         for (std::uint32_t d = 0; d < (1u << 18); ++d) {
-          const float x = from_bits(b + d);
+          const float x = float_from_bits(b + d);
           const double y = s.value(x);
-          const auto dropped = static_cast<std::int64_t>(bits(y) & 0x1fffffffu);
+          const auto dropped = static_cast<std::int64_t>(bits_of(y) & 0x1fffffffu);
           if (std::llabs(dropped - (std::int64_t{1} << 28)) > near_distance) continue;
           ++near;
           expect_same(s, x, "near the threshold");
@@ -182,7 +182,7 @@ TEST(FastPathIdentity, NearTheRoundingThreshold) {
 // still give what the reference gives there.
 TEST(FastPathIdentity, DirectedModesAndFlushToZero) {
   std::vector<float> sample;
-  for (std::uint32_t b = 0; b < 0xffffffffu - (1u << 19); b += (1u << 19) + 7) sample.push_back(from_bits(b));
+  for (std::uint32_t b = 0; b < 0xffffffffu - (1u << 19); b += (1u << 19) + 7) sample.push_back(float_from_bits(b));
   const int saved_mode = std::fegetround();
   for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     std::fesetround(mode);

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "exported_interface.hpp"
-#include "float_bits.hpp"
-#include "input_sweep.hpp"
+#include "interface_calls.hpp"
+#include "bit_patterns.hpp"
+#include "stratified_inputs.hpp"
 
 namespace {
 
@@ -138,7 +138,7 @@ void expect_flags_preserved(const char* name, const branch_input* begin, const b
   const std::vector<std::uint32_t> sample = stratified_bits(64);
   for (std::size_t i = 0; i < sample.size(); ++i) {
     const int before = exceptions_of(static_cast<unsigned>(i % 32));
-    const float x = from_bits(sample[i]);
+    const float x = float_from_bits(sample[i]);
     EXPECT_EQ(flags_around(*f, x, before), before)
         << name << "(bits 0x" << std::hex << sample[i] << "), flags before 0x" << before;
   }
@@ -234,15 +234,15 @@ TEST_F(ControlState, SmallestStepIsFltMinUnderFlushToZeroOrDenormalsAreZero) {
     r[6] = nextafter(-FLT_MIN, 0.0f);
     r[7] = nexttoward(FLT_MIN, 0.0L);
     _mm_setcsr(_mm_getcsr() & ~(mxcsr_ftz | mxcsr_daz));
-    EXPECT_EQ(bits(r[0]), m.up_from_zero) << m.what;
-    EXPECT_EQ(bits(r[1]), m.up_from_zero) << m.what;
-    EXPECT_EQ(bits(r[2]), m.up_from_zero | 0x80000000u) << m.what;
-    EXPECT_EQ(bits(r[3]), m.up_from_zero) << m.what << ", nexttowardf";
-    EXPECT_EQ(bits(r[4]), m.up_from_zero | 0x80000000u) << m.what << ", nexttowardf";
+    EXPECT_EQ(bits_of(r[0]), m.up_from_zero) << m.what;
+    EXPECT_EQ(bits_of(r[1]), m.up_from_zero) << m.what;
+    EXPECT_EQ(bits_of(r[2]), m.up_from_zero | 0x80000000u) << m.what;
+    EXPECT_EQ(bits_of(r[3]), m.up_from_zero) << m.what << ", nexttowardf";
+    EXPECT_EQ(bits_of(r[4]), m.up_from_zero | 0x80000000u) << m.what << ", nexttowardf";
     EXPECT_EQ(zero_errno, 0) << m.what << ": a step from zero stores nothing";
-    EXPECT_EQ(bits(r[5]), m.below_flt_min) << m.what << ": step down from FLT_MIN";
-    EXPECT_EQ(bits(r[6]), m.above_minus_min) << m.what << ": step up from -FLT_MIN";
-    EXPECT_EQ(bits(r[7]), m.below_flt_min) << m.what << ": nexttowardf down from FLT_MIN";
+    EXPECT_EQ(bits_of(r[5]), m.below_flt_min) << m.what << ": step down from FLT_MIN";
+    EXPECT_EQ(bits_of(r[6]), m.above_minus_min) << m.what << ": step up from -FLT_MIN";
+    EXPECT_EQ(bits_of(r[7]), m.below_flt_min) << m.what << ": nexttowardf down from FLT_MIN";
   }
 }
 
@@ -269,7 +269,7 @@ std::vector<nan_call> quiet_nan_calls() {
   for (std::uint32_t nan : {0x7fc00000u, 0xffc00000u, 0x7fd23456u, 0xffe00001u})
     for (const resolved_function& f : lib) {
       const std::string name(f.info->name);
-      const float q = from_bits(nan);
+      const float q = float_from_bits(nan);
       calls.push_back({&f, q, 1.0f, nan_is_its_own_error(name, true)});
       if (f.info->arity() == 2) {
         calls.push_back({&f, 1.0f, q, nan_is_its_own_error(name, false)});
@@ -284,7 +284,7 @@ TEST(QuietNan, RaisesNothingWhereItIsNoError) {
   for (const nan_call& c : quiet_nan_calls()) {
     const call_outcome o = call_function(*c.f, c.x, c.y);
     EXPECT_EQ(o.flags, c.own_error ? FE_INVALID : 0)
-        << c.f->info->name << "(0x" << std::hex << bits(c.x) << ", 0x" << bits(c.y) << ")";
+        << c.f->info->name << "(0x" << std::hex << bits_of(c.x) << ", 0x" << bits_of(c.y) << ")";
   }
 }
 
@@ -324,7 +324,7 @@ TEST(QuietNan, SignallingNanStillRaisesInvalid) {
     const resolved_function* f = find_function(name);
     ASSERT_NE(f, nullptr) << name;
     for (std::uint32_t nan : {0x7fa00000u, 0xff812345u}) {
-      const call_outcome o = call_function(*f, from_bits(nan), 1.0f);
+      const call_outcome o = call_function(*f, float_from_bits(nan), 1.0f);
       EXPECT_EQ(o.flags, FE_INVALID) << name << "(0x" << std::hex << nan << ")";
       EXPECT_EQ(o.value & 0x00400000u, 0x00400000u) << name << ": the NaN comes back quiet";
     }

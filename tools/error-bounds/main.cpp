@@ -19,8 +19,9 @@
 
 #include "accuracy/functions.hpp"
 #include "accuracy/mpfr_binary32.hpp"
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "harness/command_line.hpp"
+#include "harness/worker_pool.hpp"
+#include "quorin/math/bits.hpp"
 #include "rows.hpp"
 
 namespace {
@@ -42,11 +43,11 @@ constexpr std::uint64_t chunk_inputs = 4096;
 
 // Floats in increasing order of value as consecutive integers.
 std::uint32_t ordered(float f) {
-  const std::uint32_t b = quorin_harness::bits_of(f);
+  const std::uint32_t b = quorin::math::detail::bits_of(f);
   return (b & 0x80000000u) ? ~b : b | 0x80000000u;
 }
 float from_ordered(std::uint32_t k) {
-  return quorin_harness::float_of((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
+  return quorin::math::detail::float_from_bits((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
 }
 
 struct worst {
@@ -77,7 +78,7 @@ void measure(const bound_row& row, unsigned threads, std::uint64_t stride) {
   const std::uint64_t count = (std::uint64_t{ordered(row.hi)} - first) / stride + 1;
   worst reference, fast;
   std::mutex lock;
-  quorin_harness::sweep_plan plan;
+  quorin_harness::pool_plan plan;
   plan.total = count;
   plan.threads = threads;
   plan.chunk = chunk_inputs;
@@ -108,27 +109,34 @@ void measure(const bound_row& row, unsigned threads, std::uint64_t stride) {
 
 }  // namespace
 
+constexpr const char* usage =
+    "usage: quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]";
+
 int main(int argc, char** argv) {
+  if (quorin_harness::output_closed("quorin-error-bounds")) return 1;
   unsigned threads = 6;
   std::uint64_t stride = 1;
   std::vector<std::string> wanted;
   std::string range;
-  for (int a = 1; a < argc; ++a) {
-    if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
-      threads = static_cast<unsigned>(std::atoi(argv[++a]));
-    } else if (std::strcmp(argv[a], "--stride") == 0 && a + 1 < argc) {
-      stride = std::strtoull(argv[++a], nullptr, 10);
-      if (stride == 0) stride = 1;
-    } else if (std::strcmp(argv[a], "--range") == 0 && a + 1 < argc) {
-      range = argv[++a];
-    } else {
-      wanted.emplace_back(argv[a]);
-    }
-  }
+  quorin_harness::option_parser parser("quorin-error-bounds", usage);
+  parser.help([] { std::printf("%s\n\n--threads 1 to 1024 (default 6), --stride 1 to 2^32\n", usage); })
+      .number("--threads", threads, 1, quorin_harness::max_threads)
+      .number("--stride", stride, 1, std::uint64_t{1} << 32)
+      .word("--range", "the start of a range",
+            [&](std::string_view v) {
+              range = v;
+              return std::string();
+            })
+      .operands([&](std::string_view f) {
+        wanted.emplace_back(f);
+        return std::string();
+      });
+  if (const auto status = parser.parse(argc - 1, argv + 1)) return *status;
   for (const bound_row& row : bound_rows()) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.function;
     take = take && std::string(row.range).compare(0, range.size(), range) == 0;
     if (take) measure(row, threads, stride);
   }
+  return quorin_harness::finish_output("quorin-error-bounds", 0);
 }

@@ -25,8 +25,8 @@
 #include <cstring>
 #include <string>
 
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "quorin/math/bits.hpp"
+#include "harness/worker_pool.hpp"
 
 namespace {
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
       for (const direction& d : directions) {
         quorin_harness::first_findings<finding> found(4);
         quorin_harness::progress_line progress(std::string(d.label) + " " + mode);
-        quorin_harness::sweep_plan plan;
+        quorin_harness::pool_plan plan;
         plan.total = std::uint64_t{1} << 32;
         plan.threads = threads;
         plan.progress = progress.callback();
@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
                 const auto x = static_cast<std::uint32_t>(i);
                 errno = 0;
                 const float r = d.toward_long_double
-                                    ? nexttoward(quorin_harness::float_of(x), d.wide_y)
-                                    : nextafter(quorin_harness::float_of(x), d.y);
-                const outcome lib{quorin_harness::bits_of(r), errno};
+                                    ? nexttoward(quorin::math::detail::float_from_bits(x), d.wide_y)
+                                    : nextafter(quorin::math::detail::float_from_bits(x), d.y);
+                const outcome lib{quorin::math::detail::bits_of(r), errno};
                 const outcome want = d.expected(x, off);
                 if (lib.bits != want.bits || lib.error != want.error)
                   found.add(i, {x, lib, want});

@@ -140,7 +140,7 @@ TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
 
 // Under denormals-are-zero the comparisons see a subnormal as zero, and the argument chosen
 // still comes back bit for bit: maxss and minss would hand back a zero in its place.
-TEST(FmaxfFminf, ChosenArgumentBitForBitUnderDenormalsAreZero) {
+TEST(SignMagnitude, ChosenArgumentBitForBitUnderDenormalsAreZero) {
   const struct {
     float (*f)(float, float);
     std::uint32_t x, y, expected;
@@ -153,6 +153,9 @@ TEST(FmaxfFminf, ChosenArgumentBitForBitUnderDenormalsAreZero) {
       {quorin_fminf, 0x00000200, 0x3f800000, 0x00000200, "fminf(s, 1) -> s"},
       {quorin_fminf, 0x3f800000, 0x80000200, 0x80000200, "fminf(1, -s) -> -s"},
       {quorin_fminf, 0x80000200, 0x00000200, 0x80000200, "fminf(-s, s): equal, x"},
+      {quorin_hypotf, 0x80000200, 0x00000000, 0x00000200, "hypotf(-s, 0) -> |x|, its bits"},
+      {quorin_hypotf, 0x00000000, 0x00000200, 0x00000000, "hypotf(0, s): no exchange, 0"},
+      {quorin_hypotf, 0x3f800000, 0x00000200, 0x3f800000, "hypotf(1, s) -> 1"},
   };
   const unsigned int saved = _mm_getcsr();
   _mm_setcsr(saved | 0x8040);  // flush-to-zero and denormals-are-zero

@@ -30,19 +30,6 @@ inline int exponent_of(std::uint32_t b) noexcept {
   return static_cast<int>((b >> 23) & 0xff) - 127;
 }
 
-// Single SSE instructions on scalars, for what the compiler would not emit alone: maxss and
-// minss (dest > src ? dest : src and dest < src ? dest : src, NaN rules and flags included),
-// sqrtss with no errno test, and roundss toward zero with the inexact flag suppressed.
-// Volatile, so that none of them is moved onto a path it was not on, where its flags would
-// show.
-inline float max_ss(float dest, float src) noexcept {
-  asm volatile("maxss %1, %0" : "+x"(dest) : "x"(src));
-  return dest;
-}
-inline float min_ss(float dest, float src) noexcept {
-  asm volatile("minss %1, %0" : "+x"(dest) : "x"(src));
-  return dest;
-}
 // mask ? if_set : if_clear for a mask from an SSE comparison, chosen with bit operations, which
 // hand the chosen argument back bit for bit: maxss and minss, and a branch the compiler turns
 // into them, return a subnormal argument as zero under denormals-are-zero. The empty asm
@@ -53,13 +40,27 @@ inline float select_ss(__m128 mask, float if_set, float if_clear) noexcept {
   asm("" : "=x"(clear) : "0"(if_clear));
   return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(mask, set), _mm_andnot_ps(mask, clear)));
 }
-// The lane mask of a < b, an ordered comparison (the state's comparison: under
-// denormals-are-zero a subnormal compares as zero).
+// The lane mask of a < b: an ordered comparison, for arguments known not to be NaNs; under
+// denormals-are-zero it sees a subnormal as zero, as the state's comparisons do.
 inline __m128 less_ss(float a, float b) noexcept {
   __m128 va, vb;
   asm("" : "=x"(va) : "0"(a));
   asm("" : "=x"(vb) : "0"(b));
   return _mm_cmplt_ss(va, vb);
+}
+
+// Single SSE instructions on scalars, for what the compiler would not emit alone: maxss and
+// minss (dest > src ? dest : src and dest < src ? dest : src; under denormals-are-zero a
+// subnormal operand comes out as zero), sqrtss with no errno test, and roundss toward zero
+// with the inexact flag suppressed. Volatile, so that none of them is moved onto a path it
+// was not on, where its flags would show.
+inline float max_ss(float dest, float src) noexcept {
+  asm volatile("maxss %1, %0" : "+x"(dest) : "x"(src));
+  return dest;
+}
+inline float min_ss(float dest, float src) noexcept {
+  asm volatile("minss %1, %0" : "+x"(dest) : "x"(src));
+  return dest;
 }
 inline float sqrt_ss(float x) noexcept {
   asm volatile("sqrtss %0, %0" : "+x"(x));
@@ -260,7 +261,10 @@ float hypot_imp(float x, float y, const Policy& pol) noexcept {
   const float a = max_ss(b_in, a_in);
   const float b = min_ss(a_in, b_in);
   // b at most a * 2^-23 cannot change the float result; this also gives +0 for two zeros.
-  if (a * std::numeric_limits<float>::epsilon() >= b) return a;
+  // a is returned as the argument's own bits: under denormals-are-zero maxss gives +0 for a
+  // subnormal. Past this test both are normal floats, whatever the state.
+  if (a * std::numeric_limits<float>::epsilon() >= b)
+    return select_ss(less_ss(a_in, b_in), b_in, a_in);
   float q = b / a;
   q = q * q;
   q = q + 1.0f;

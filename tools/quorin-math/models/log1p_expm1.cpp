@@ -31,7 +31,14 @@ const quorin_models::registration log1pf_model{
 
 const quorin_models::registration expm1f_model{
     {"expm1f", "expm1f", [](float x) {
-       return result_bits(models::narrow_to_float(models::expm1_unnarrowed(x)));
+       // The entry point hands a tiny argument back itself, its errno decided on the
+       // widening: under denormals-are-zero a subnormal widens to zero and comes back whole.
+       const double z = models::widen(x);
+       if (std::fabs(z) < 2.220446049250313e-16) {
+         models::narrow_to_float(z);
+         return result_bits(x);
+       }
+       return result_bits(models::narrow_to_float(models::expm1_unnarrowed(z)));
      }}};
 
 }  // namespace

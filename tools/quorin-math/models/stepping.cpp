@@ -121,16 +121,24 @@ bool is_nan_quietly(float x) {
   return is_nan(x);
 }
 
+// The position an ordered comparison sees: with denormals-are-zero (MXCSR bit 6) set, a
+// subnormal compares as a zero.
+std::int64_t compared_position(float x) {
+  return (_mm_getcsr() & 0x0040u) != 0 && is_subnormal(x) ? 0 : position(x);
+}
+
+// Mend: the argument chosen comes back bit for bit in every state; under denormals-are-zero
+// the library gave a subnormal it chose as +0.
 float model_fmaxf(float x, float y) {
   if (is_nan_quietly(x)) return y;
   if (is_nan_quietly(y)) return x;
-  return position(y) > position(x) ? y : x;
+  return compared_position(y) > compared_position(x) ? y : x;
 }
 
 float model_fminf(float x, float y) {
   if (is_nan_quietly(x)) return y;
   if (is_nan_quietly(y)) return x;
-  return position(y) < position(x) ? y : x;
+  return compared_position(y) < compared_position(x) ? y : x;
 }
 
 float model_hypotf(float x, float y) {
@@ -151,6 +159,8 @@ float model_hypotf(float x, float y) {
     errno = ERANGE;
     return INFINITY;
   }
+  // Mend: the exchange keeps the bits of both magnitudes, so under denormals-are-zero a
+  // subnormal a returned by the next test is a itself (the library gave +0).
   if (b > a) std::swap(a, b);
   if (a * 1.1920928955078125e-07f >= b) return a;
   float q = b / a;

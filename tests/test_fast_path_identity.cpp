@@ -159,6 +159,36 @@ std::uint32_t ordered(float f) {
 }
 float from_ordered(std::uint32_t k) { return from_bits((k & 0x80000000u) ? k & 0x7fffffffu : ~k); }
 
+// Whether x lies in one of the row's ranges or their mirrors.
+bool in_a_range(const qd::fast_path_row& row, float x) {
+  for (const qd::answered_range& r : row) {
+    if ((x >= r.lo && x <= r.hi) || (r.mirrored && -x >= r.lo && -x <= r.hi)) return true;
+  }
+  return false;
+}
+
+// Beyond the ends of its ranges a fast path declines, whatever it would give there: its
+// bounds were measured on its ranges only.
+TEST_P(FastPathIdentity, DeclinesOutsideItsRanges) {
+  const qd::fast_path_row& row = *GetParam();
+  const in_state hold(fp_state::nearest);
+  for (const qd::answered_range& r : row) {
+    for (const float sign : {1.0f, -1.0f}) {
+      if (sign < 0 && !r.mirrored) continue;
+      const float lo = sign > 0 ? r.lo : -r.hi;
+      const float hi = sign > 0 ? r.hi : -r.lo;
+      for (std::uint32_t d = 1; d <= 64; ++d) {
+        for (const float x : {from_ordered(ordered(lo) - d), from_ordered(ordered(hi) + d)}) {
+          if (std::isnan(x) || in_a_range(row, x)) continue;
+          float result;
+          EXPECT_FALSE(row.fast(x, result))
+              << row.name << "(" << std::hexfloat << x << ") is answered outside its ranges";
+        }
+      }
+    }
+  }
+}
+
 // The signed distance of y from the midpoint inside its float interval, in units of y's last
 // place: what the rounding test compares with its threshold.
 std::int64_t distance_from_midpoint(double y) {

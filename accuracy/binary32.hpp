@@ -1,16 +1,15 @@
-// Bit access and spacing of binary32 values, shared by the sweep and its MPFR wrapper.
+// Bit access and spacing of binary32 values, shared by the measurement and its MPFR wrapper.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_accuracy {
 
-using quorin_harness::bits_of;
-using quorin_harness::float_of;
+using quorin::math::detail::bits_of;
+using quorin::math::detail::float_from_bits;
 
 // The binary32 spacing at a real value of magnitude a: 2^(k-23) on [2^k, 2^(k+1)), 2^-149
 // below the smallest normal. Above the float range it goes on as if the exponent did.
@@ -37,14 +36,12 @@ inline grid_position position_on_grid(double a) {
     const double q = a * 0x1p149;
     return {0x1p-149, 0x1p149, q - std::floor(q)};
   }
-  std::uint64_t b;
-  std::memcpy(&b, &a, sizeof b);
+  const std::uint64_t b = quorin::math::detail::bits_of(a);
   const int exponent = static_cast<int>(b >> 52) - 1023;
-  const std::uint64_t spacing_bits = static_cast<std::uint64_t>(exponent - 23 + 1023) << 52;
-  const std::uint64_t inverse_bits = static_cast<std::uint64_t>(23 - exponent + 1023) << 52;
-  double spacing, inverse;
-  std::memcpy(&spacing, &spacing_bits, sizeof spacing);
-  std::memcpy(&inverse, &inverse_bits, sizeof inverse);
+  const double spacing = quorin::math::detail::double_from_bits(
+      static_cast<std::uint64_t>(exponent - 23 + 1023) << 52);
+  const double inverse = quorin::math::detail::double_from_bits(
+      static_cast<std::uint64_t>(23 - exponent + 1023) << 52);
   return {spacing, inverse, static_cast<double>(b & ((1ull << 29) - 1)) * 0x1p-29};
 }
 
@@ -52,9 +49,9 @@ inline grid_position position_on_grid(double a) {
 // zero from below giving -0, as IEEE nextUp and nextDown do. NaNs are not stepped.
 inline float next_up(float x) {
   const std::uint32_t b = bits_of(x);
-  if ((b & 0x7fffffffu) == 0) return float_of(1u);
+  if ((b & 0x7fffffffu) == 0) return float_from_bits(1u);
   if (b == 0x7f800000u) return x;
-  return float_of(b & 0x80000000u ? b - 1 : b + 1);
+  return float_from_bits(b & 0x80000000u ? b - 1 : b + 1);
 }
 
 inline float next_down(float x) { return -next_up(-x); }

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "harness/command_line.hpp"
+#include "measurement.hpp"
 #include "report.hpp"
-#include "sweep.hpp"
 
 namespace quorin_accuracy {
 namespace {
 
-int bad_usage(const std::string& problem) {
-  return quorin_harness::usage_error("accuracy", problem, accuracy_usage);
-}
+constexpr std::uint64_t max_samples = 1000000000000000;  // 1e15
 
 void print_help() {
   std::printf(
@@ -32,10 +30,10 @@ void print_help() {
       "library's deliberate departures from C99 Annex F) as a separate list of cases.\n"
       "\n"
       "  --all            every float input (two-argument functions: every x, one y each)\n"
-      "  --samples N      a stratified sample of about N inputs (default 1000000)\n"
-      "  --threads N      worker threads (default: every core)\n"
+      "  --samples N      a stratified sample of about N inputs (1 to 1e15, default 1e6)\n"
+      "  --threads N      worker threads (1 to 1024, default: every core)\n"
       "  --against-libm   the platform libm's same-named function, side by side\n"
-      "  --soundness      the double-reference filter and pure MPFR on the same inputs\n"
+      "  --soundness      the double-oracle filter and pure MPFR on the same inputs\n"
       "                   (default 10000000), reporting any verdict that differs\n"
       "  --data DIR       write DIR/FUNC.summary and DIR/FUNC.plot for the documentation\n"
       "\n"
@@ -43,18 +41,6 @@ void print_help() {
       accuracy_usage);
   for (const function_spec& f : all_functions()) std::printf(" %s", std::string(f.name).c_str());
   std::printf("\n");
-}
-
-bool parse_count(std::string_view text, unsigned long long& value) {
-  if (text.empty()) return false;
-  // 1e7 is accepted as well as 10000000.
-  const std::string copy(text);
-  char* end = nullptr;
-  const double d = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !(d >= 1) || d > 1e15 || d != std::floor(d))
-    return false;
-  value = static_cast<unsigned long long>(d);
-  return true;
 }
 
 std::string duration(double seconds) {
@@ -68,57 +54,39 @@ std::string duration(double seconds) {
 
 int accuracy_command(int argc, char** argv) {
   std::vector<const function_spec*> functions;
-  sweep_options options;
+  measurement_options options;
   options.threads = std::max(1u, std::thread::hardware_concurrency());
-  bool samples_given = false;
+  std::uint64_t samples = 0;  // 0: not given
   std::string data_dir;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    auto value = [&](std::string_view& v) {
-      if (i + 1 >= argc) return false;
-      v = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    unsigned long long n = 0;
-    if (a == "--help" || a == "-h") {
-      print_help();
-      return 0;
-    } else if (a == "--all") {
-      options.all = true;
-    } else if (a == "--samples") {
-      if (!value(v) || !parse_count(v, n))
-        return bad_usage("--samples needs a positive whole number");
-      options.samples = n;
-      samples_given = true;
-    } else if (a == "--threads") {
-      if (++i >= argc || !quorin_harness::read_thread_count(argv[i], options.threads))
-        return bad_usage(quorin_harness::threads_problem);
-    } else if (a == "--against-libm") {
-      options.against_libm = true;
-    } else if (a == "--soundness") {
-      options.soundness = true;
-    } else if (a == "--data") {
-      if (!value(v) || v.empty()) return bad_usage("--data needs a directory");
-      data_dir = v;
-    } else if (!a.empty() && a.front() == '-') {
-      return bad_usage("unknown option '" + std::string(a) + "'");
-    } else if (functions.empty()) {
-      std::string problem;
-      const auto named = quorin_harness::read_function_list(
-          a, [](const quorin_interface::exported_function& f) {
-            return find_function(f.name) != nullptr;
-          },
-          "measured: a classification has no rounding error", problem);
-      if (!problem.empty()) return bad_usage(problem);
-      for (const quorin_interface::exported_function* f : named)
-        functions.push_back(find_function(f->name));
-    } else {
-      return bad_usage("one list of functions, FUNC[,FUNC...] or all");
-    }
-  }
-  if (functions.empty()) return bad_usage("no function named");
-  if (options.all && samples_given) return bad_usage("--all and --samples exclude each other");
+  quorin_harness::option_parser parser("quorin-math accuracy", accuracy_usage);
+  parser.help(print_help)
+      .flag("--all", options.all)
+      .number("--samples", samples, 1, max_samples)
+      .number("--threads", options.threads, 1, quorin_harness::max_threads)
+      .flag("--against-libm", options.against_libm)
+      .flag("--soundness", options.soundness)
+      .word("--data", "a directory",
+            [&](std::string_view v) -> std::string {
+              data_dir = v;
+              return v.empty() ? "--data needs a directory" : "";
+            })
+      .operands([&](std::string_view a) -> std::string {
+        if (!functions.empty()) return "one list of functions, FUNC[,FUNC...] or all";
+        std::string problem;
+        const auto named = quorin_harness::read_function_list(
+            a, [](const quorin_interface::exported_function& f) {
+              return find_function(f.name) != nullptr;
+            },
+            "measured: a classification has no rounding error", problem);
+        for (const quorin_interface::exported_function* f : named)
+          functions.push_back(find_function(f->name));
+        return problem;
+      });
+  if (const auto status = parser.parse(argc, argv)) return *status;
+  const bool samples_given = samples != 0;
+  if (samples_given) options.samples = samples;
+  if (functions.empty()) return parser.refuse("no function named");
+  if (options.all && samples_given) return parser.refuse("--all and --samples exclude each other");
   if (options.soundness && !samples_given && !options.all) options.samples = 10000000;
   options.plot = !data_dir.empty();
 
@@ -133,7 +101,7 @@ int accuracy_command(int argc, char** argv) {
         std::fprintf(stderr, "\r%-12s %5.1f%%  %-16s", name.c_str(), 100 * done, left.c_str());
         std::fflush(stderr);
       };
-    const sweep_result r = run_sweep(*f, options);
+    const measurement r = measure(*f, options);
     if (terminal) std::fprintf(stderr, "\r%60s\r", "");
     else
       std::fprintf(stderr, "%s: %llu inputs in %.1f s\n", name.c_str(),

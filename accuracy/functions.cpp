@@ -315,62 +315,62 @@ struct working {
   return mpfr_set_flt(r, next, d);
 }
 
-// Double references, from the platform's double functions (never the float overloads).
-[[maybe_unused]] double reference_erf(const input& in) {
+// Double oracles, from the platform's double functions (never the float overloads).
+[[maybe_unused]] double oracle_erf(const input& in) {
   return ::erf(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_erfc(const input& in) {
+[[maybe_unused]] double oracle_erfc(const input& in) {
   return ::erfc(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_tgamma(const input& in) {
+[[maybe_unused]] double oracle_tgamma(const input& in) {
   return ::tgamma(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_lgamma(const input& in) {
+[[maybe_unused]] double oracle_lgamma(const input& in) {
   int sign;
   return lgamma_r(static_cast<double>(in.x), &sign);
 }
-[[maybe_unused]] double reference_log1p(const input& in) {
+[[maybe_unused]] double oracle_log1p(const input& in) {
   return ::log1p(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_expm1(const input& in) {
+[[maybe_unused]] double oracle_expm1(const input& in) {
   return ::expm1(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_acosh(const input& in) {
+[[maybe_unused]] double oracle_acosh(const input& in) {
   return ::acosh(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_asinh(const input& in) {
+[[maybe_unused]] double oracle_asinh(const input& in) {
   return ::asinh(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_atanh(const input& in) {
+[[maybe_unused]] double oracle_atanh(const input& in) {
   return ::atanh(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_cbrt(const input& in) {
+[[maybe_unused]] double oracle_cbrt(const input& in) {
   return ::cbrt(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_hypot(const input& in) {
+[[maybe_unused]] double oracle_hypot(const input& in) {
   return ::hypot(static_cast<double>(in.x), static_cast<double>(static_cast<float>(in.y)));
 }
 
 // Exact answers of the exact functions in double, written from their definitions; their
 // results are floats or integers, so a double holds them exactly.
-[[maybe_unused]] double reference_round(const input& in) {
+[[maybe_unused]] double oracle_round(const input& in) {
   return ::round(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_trunc(const input& in) {
+[[maybe_unused]] double oracle_trunc(const input& in) {
   return ::trunc(static_cast<double>(in.x));
 }
-[[maybe_unused]] double reference_copysign(const input& in) {
+[[maybe_unused]] double oracle_copysign(const input& in) {
   const float y = static_cast<float>(in.y);
   return std::signbit(in.x) == std::signbit(y) ? in.x : -in.x;
 }
-[[maybe_unused]] double reference_fmax(const input& in) {
+[[maybe_unused]] double oracle_fmax(const input& in) {
   const float x = in.x, y = static_cast<float>(in.y);
   if (x != x) return y;
   if (y != y) return x;
   if (x == 0 && y == 0) return std::signbit(x) && std::signbit(y) ? -0.0 : 0.0;
   return x > y ? x : y;
 }
-[[maybe_unused]] double reference_fmin(const input& in) {
+[[maybe_unused]] double oracle_fmin(const input& in) {
   const float x = in.x, y = static_cast<float>(in.y);
   if (x != x) return y;
   if (y != y) return x;
@@ -378,13 +378,13 @@ struct working {
   return x < y ? x : y;
 }
 // nextafterf's y is a float; nexttowardf's a long double.
-[[maybe_unused]] double reference_nextafter(const input& in) {
+[[maybe_unused]] double oracle_nextafter(const input& in) {
   const float y = static_cast<float>(in.y);
   if (in.x != in.x || y != y) return NAN;
   if (in.x == y) return y;
   return y > in.x ? next_up(in.x) : next_down(in.x);
 }
-[[maybe_unused]] double reference_nexttoward(const input& in) {
+[[maybe_unused]] double oracle_nexttoward(const input& in) {
   if (in.x != in.x || in.y != in.y) return NAN;
   if (in.x == in.y) return static_cast<double>(in.y);
   return in.y > in.x ? next_up(in.x) : next_down(in.x);
@@ -392,7 +392,7 @@ struct working {
 
 [[maybe_unused]] bool untrusted_nowhere(float, double) { return false; }
 
-// Where the double reference is not trusted. Zero arguments always go to MPFR, for the sign
+// Where the double oracle is not trusted. Zero arguments always go to MPFR, for the sign
 // of a zero result.
 [[maybe_unused]] bool untrusted_at_zero(float x, double) { return x == 0; }
 
@@ -409,79 +409,79 @@ struct working {
 // Near the zeros of ln|Γ| (1, 2, and from -2 down two in each unit interval next to the
 // poles) the relative error of a double ln|Γ| grows without bound. Above -2 a negative
 // argument's ln|Γ| stays above 0.8.
-[[maybe_unused]] bool untrusted_lgamma(float x, double reference) {
+[[maybe_unused]] bool untrusted_lgamma(float x, double oracle) {
   return x == 0 || std::fabs(x - 1) < 0x1p-6 || std::fabs(x - 2) < 0x1p-6 ||
-         (x < 0 && std::fabs(reference) < 0x1p-5);
+         (x < 0 && std::fabs(oracle) < 0x1p-5);
 }
 
 std::vector<function_spec> measured_functions() {
   std::vector<function_spec> table = {
       // log1p and expm1
       {"log1pf", false, unary<quorin_log1pf>, unary<::log1pf>,
-       exact_log1p, reference_log1p, untrusted_at_zero,
+       exact_log1p, oracle_log1p, untrusted_at_zero,
        {-1.0f, -0.5f, 0x1p-24f, -0x1p-24f, 1.0f}},
       {"expm1f", false, unary<quorin_expm1f>, unary<::expm1f>,
-       exact_expm1, reference_expm1, untrusted_at_zero,
+       exact_expm1, oracle_expm1, untrusted_at_zero,
        {0.5f, -0.5f, 0x1p-52f, -0x1p-52f, 0x1.62e42ep+6f, -0x1.62e42ep+6f, 709.0f, -709.0f}},
 
       // error function
       {"erff", false, unary<quorin_erff>, unary<::erff>, exact_erf,
-       reference_erf, untrusted_at_zero,
+       oracle_erf, untrusted_at_zero,
        {1e-10f, -1e-10f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 4.5f, -4.5f, 5.8f, -5.8f}},
       {"erfcf", false, unary<quorin_erfcf>, unary<::erfcf>, exact_erfc,
-       reference_erfc, untrusted_at_zero,
+       oracle_erfc, untrusted_at_zero,
        {1e-10f, -1e-10f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 4.5f, -4.5f, 9.1945f,
         10.0542f, 28.0f, -28.0f}},
 
       // gamma
       {"tgammaf", false, unary<quorin_tgammaf>, unary<::tgammaf>,
-       exact_tgamma, reference_tgamma, untrusted_tgamma,
+       exact_tgamma, oracle_tgamma, untrusted_tgamma,
        {0x1p-26f, -0x1p-26f, 0.5f, 1.0f, 2.0f, 35.0f, 0x1.18521ep+5f, 36.0f, 170.0f, -0.5f,
         -19.5f, -20.0f, -20.5f, -38.5f, -41.5f}},
       {"lgammaf", false, unary<quorin_lgammaf>, unary<platform_lgammaf>,
-       exact_lgamma, reference_lgamma, untrusted_lgamma,
+       exact_lgamma, oracle_lgamma, untrusted_lgamma,
        {0x1p-26f, -0x1p-26f, 1.0f, 1.5f, 2.0f, 3.0f, 15.0f, 100.0f, -2.4570247f, -2.7476826f,
         -3.1435473f, 4.0850032e36f},
        true},
 
       // inverse hyperbolic and cube root
       {"acoshf", false, unary<quorin_acoshf>, unary<::acoshf>,
-       exact_acosh, reference_acosh, untrusted_at_zero, {1.0f, 1.5f, 0x1p26f}},
+       exact_acosh, oracle_acosh, untrusted_at_zero, {1.0f, 1.5f, 0x1p26f}},
       {"asinhf", false, unary<quorin_asinhf>, unary<::asinhf>,
-       exact_asinh, reference_asinh, untrusted_at_zero,
+       exact_asinh, oracle_asinh, untrusted_at_zero,
        {0x1p-26f, -0x1p-26f, 0x1p-13f, -0x1p-13f, 0.5f, -0.5f, 0x1p26f, -0x1p26f}},
       {"atanhf", false, unary<quorin_atanhf>, unary<::atanhf>,
-       exact_atanh, reference_atanh, untrusted_at_zero,
+       exact_atanh, oracle_atanh, untrusted_at_zero,
        {0x1p-26f, -0x1p-26f, 0x1p-13f, -0x1p-13f, 0.5f, -0.5f, 1.0f, -1.0f}},
       {"cbrtf", false, unary<quorin_cbrtf>, unary<::cbrtf>, exact_cbrt,
-       reference_cbrt, untrusted_at_zero, {1.0f, 8.0f, -27.0f, 0.25f}},
+       oracle_cbrt, untrusted_at_zero, {1.0f, 8.0f, -27.0f, 0.25f}},
 
       // rounding, sign and magnitude
       {"roundf", true, unary<quorin_roundf>, unary<::roundf>,
-       exact_round, reference_round, untrusted_nowhere,
+       exact_round, oracle_round, untrusted_nowhere,
        {0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0x1p23f, -0x1p23f}},
       {"truncf", true, unary<quorin_truncf>, unary<::truncf>,
-       exact_trunc, reference_trunc, untrusted_nowhere, {1.0f, -1.0f, 0x1p23f, -0x1p23f}},
+       exact_trunc, oracle_trunc, untrusted_nowhere, {1.0f, -1.0f, 0x1p23f, -0x1p23f}},
       {"lroundf", true, integer<long, quorin_lroundf>,
-       integer<long, ::lroundf>, exact_round, reference_round, untrusted_nowhere,
+       integer<long, ::lroundf>, exact_round, oracle_round, untrusted_nowhere,
        {0.5f, -0.5f, 2.5f, -2.5f, 0x1p23f, 0x1p63f, -0x1p63f}},
       {"llroundf", true, integer<long long, quorin_llroundf>,
-       integer<long long, ::llroundf>, exact_round, reference_round, untrusted_nowhere,
+       integer<long long, ::llroundf>, exact_round, oracle_round, untrusted_nowhere,
        {0.5f, -0.5f, 2.5f, -2.5f, 0x1p23f, 0x1p63f, -0x1p63f}},
       {"copysignf", true, binary<quorin_copysignf>, binary<::copysignf>,
-       exact_copysign, reference_copysign, untrusted_nowhere, {}},
+       exact_copysign, oracle_copysign, untrusted_nowhere, {}},
       {"fmaxf", true, binary<quorin_fmaxf>, binary<::fmaxf>, exact_fmax,
-       reference_fmax, untrusted_nowhere, {}},
+       oracle_fmax, untrusted_nowhere, {}},
       {"fminf", true, binary<quorin_fminf>, binary<::fminf>, exact_fmin,
-       reference_fmin, untrusted_nowhere, {}},
+       oracle_fmin, untrusted_nowhere, {}},
       {"hypotf", false, binary<quorin_hypotf>, binary<::hypotf>,
-       exact_hypot, reference_hypot, untrusted_at_zero, {}},
+       exact_hypot, oracle_hypot, untrusted_at_zero, {}},
 
       // stepping
       {"nextafterf", true, binary<quorin_nextafterf>,
-       binary<::nextafterf>, exact_next, reference_nextafter, untrusted_nowhere, {}, false, true},
+       binary<::nextafterf>, exact_next, oracle_nextafter, untrusted_nowhere, {}, false, true},
       {"nexttowardf", true, toward<quorin_nexttowardf>,
-       toward<::nexttowardf>, exact_next, reference_nexttoward, untrusted_nowhere, {}, false, true},
+       toward<::nexttowardf>, exact_next, oracle_nexttoward, untrusted_nowhere, {}, false, true},
   };
   for (function_spec& f : table) {
     f.sig = quorin_interface::exported(f.name).sig;

@@ -1,6 +1,6 @@
 // The functions whose accuracy is measured, one row each: the library's entry point, the
 // platform libm's same-named function, the exact answer through MPFR, and the double
-// reference that the filter may use in MPFR's place.
+// oracle that the filter may use in MPFR's place.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,8 @@ struct function_spec {
   mpfr_function exact;
   // f(x, y) in double, trusted to far better than a float ulp wherever untrusted() is false;
   // for the exact functions their exact answer, written from the definition.
-  double (*reference)(const input& in);
-  bool (*untrusted)(float x, double reference);
+  double (*oracle)(const input& in);
+  bool (*untrusted)(float x, double oracle);
   // Points where the algorithm changes branch; the stratified sample visits their neighbours.
   std::vector<float> boundaries;
   // lgammaf: its largest error is also reported away from the zeros of ln|Γ|.
@@ -48,7 +48,7 @@ struct function_spec {
   quorin_interface::signature sig = quorin_interface::signature::f_f;
   bool integer_result = false;  // lroundf and llroundf
   // f(x) to within a few units of 2^-p (p the precision of the result; each states its
-  // bound), cheaper than exact but not correctly rounded: the reference of the fast paths'
+  // bound), cheaper than exact but not correctly rounded: the oracle of the fast paths'
   // error bounds. Null where exact serves.
   mpfr_function near_exact = nullptr;
 

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "harness/hash.hpp"
 #include "binary32.hpp"
 
 namespace quorin_accuracy {
 namespace {
 
-// splitmix64: a hash of the index, so every input is reproducible on its own.
-std::uint64_t mix(std::uint64_t z) {
-  z += 0x9e3779b97f4a7c15ull;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
 
 constexpr std::uint32_t binades = 2 * 255;  // both signs, exponent fields 0 (subnormal) to 254
 
@@ -24,11 +18,11 @@ const std::vector<float>& special_grid() {
     for (std::uint32_t b : {0x00000000u, 0x00000001u, 0x007fffffu, 0x00800000u, 0x3f000000u,
                             0x3f800000u, 0x3fc00000u, 0x40000000u, 0x40400000u, 0x40800000u,
                             0x3f800001u, 0x3f7fffffu, 0x7f7fffffu, 0x7f800000u}) {
-      g.push_back(float_of(b));
-      g.push_back(float_of(b | 0x80000000u));
+      g.push_back(float_from_bits(b));
+      g.push_back(float_from_bits(b | 0x80000000u));
     }
     for (std::uint32_t nan : {0x7fc00000u, 0xffc00000u, 0x7f800001u, 0x7fc00001u})
-      g.push_back(float_of(nan));
+      g.push_back(float_from_bits(nan));
     return g;
   }();
   return grid;
@@ -52,11 +46,11 @@ input_set input_set::stratified(const function_spec& f, std::uint64_t count,
   if (f.arity() == 1) {
     for (std::uint32_t b : {0x00000000u, 0x80000000u, 0x7f800000u, 0xff800000u, 0x7fc00000u,
                             0xffc00000u, 0x7f800001u, 0x7fffffffu})
-      fixed.push_back({float_of(b), 0});
+      fixed.push_back({float_from_bits(b), 0});
     for (std::uint32_t sign : {0u, 0x80000000u})
       for (std::uint32_t e = 0; e < 255; ++e) {
-        fixed.push_back({float_of(sign | e << 23), 0});
-        fixed.push_back({float_of(sign | e << 23 | 0x7fffffu), 0});
+        fixed.push_back({float_from_bits(sign | e << 23), 0});
+        fixed.push_back({float_from_bits(sign | e << 23 | 0x7fffffu), 0});
       }
     for (float b : f.boundaries) {
       float below = b, above = b;
@@ -87,24 +81,24 @@ input_set input_set::stratified(const function_spec& f, std::uint64_t count,
 
 input input_set::at(std::uint64_t i) const {
   if (every_) {
-    const float x = float_of(static_cast<std::uint32_t>(i));
+    const float x = float_from_bits(static_cast<std::uint32_t>(i));
     if (quorin_interface::arity(sig_) == 1) return {x, 0};
-    return partner(x, mix(i ^ 0x5eed), false);
+    return partner(x, quorin_harness::splitmix64(i ^ 0x5eed), false);
   }
   if (i < fixed_.size()) return fixed_[i];
   return random_at(i - fixed_.size());
 }
 
 input input_set::random_at(std::uint64_t j) const {
-  const std::uint64_t h = mix(j);
+  const std::uint64_t h = quorin_harness::splitmix64(j);
   if (quorin_interface::arity(sig_) == 1) {
     const std::uint32_t stratum = j % binades;
     const std::uint32_t sign = stratum >= 255 ? 0x80000000u : 0;
     const std::uint32_t exponent = stratum % 255;
-    return {float_of(sign | exponent << 23 | static_cast<std::uint32_t>(h & 0x7fffff)), 0};
+    return {float_from_bits(sign | exponent << 23 | static_cast<std::uint32_t>(h & 0x7fffff)), 0};
   }
-  const float x = float_of(static_cast<std::uint32_t>(h));
-  return partner(x, mix(h), true);
+  const float x = float_from_bits(static_cast<std::uint32_t>(h));
+  return partner(x, quorin_harness::splitmix64(h), true);
 }
 
 // A partner for x: a random float, one of close magnitude, one a few ulps away, or a special
@@ -114,18 +108,18 @@ input input_set::partner(float x, std::uint64_t h, bool may_swap) const {
   const std::uint32_t xb = bits_of(x);
   const std::uint32_t r = static_cast<std::uint32_t>(h >> 32);
   switch (h % 4) {
-    case 0: return {x, float_of(r)};
+    case 0: return {x, float_from_bits(r)};
     case 1: {
       const int exponent = static_cast<int>((xb >> 23) & 0xff) + static_cast<int>(r % 25) - 12;
       const std::uint32_t e = static_cast<std::uint32_t>(std::clamp(exponent, 0, 254));
-      return {x, float_of((r & 0x80000000u) | e << 23 | (r >> 8 & 0x7fffff))};
+      return {x, float_from_bits((r & 0x80000000u) | e << 23 | (r >> 8 & 0x7fffff))};
     }
     case 2: {
       if (sig_ == quorin_interface::signature::f_fld && r % 3 == 0)
         return {x, static_cast<long double>(x) * (1 + ((r >> 2) % 2 ? 0x1p-30L : -0x1p-30L))};
       const int step = static_cast<int>(r % 9) - 4;
       if (step == 0) return {x, (r >> 8) % 2 ? -x : x};
-      return {x, float_of(xb + static_cast<std::uint32_t>(step))};
+      return {x, float_from_bits(xb + static_cast<std::uint32_t>(step))};
     }
     default: {
       const auto& grid = special_grid();

@@ -1,4 +1,4 @@
-// The inputs of a sweep, generated from their index so that any number of threads can take
+// The inputs of a measurement, generated from their index so that any number of threads can take
 // any range of them and a run is the same every time.
 #pragma once
 

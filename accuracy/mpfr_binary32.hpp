@@ -1,6 +1,6 @@
 // The one MPFR wrapper of the accuracy measurement: the correctly rounded binary32 result of
 // a function at float arguments, and the distance of a float from the exact value in units
-// of the binary32 spacing there. The sweep, its soundness mode and the regression test all
+// of the binary32 spacing there. The measurement, its soundness mode and the regression test all
 // go through it.
 #pragma once
 

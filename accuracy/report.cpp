@@ -22,7 +22,7 @@ std::string bits_text(std::uint32_t bits) {
 
 std::string value_text(const function_spec& f, std::uint32_t bits, long long integer) {
   if (f.integer_result) return std::to_string(integer);
-  return hex_of(float_of(bits)) + " (" + bits_text(bits) + ")";
+  return hex_of(float_from_bits(bits)) + " (" + bits_text(bits) + ")";
 }
 
 std::string percent(std::uint64_t part, std::uint64_t whole) {
@@ -90,7 +90,7 @@ std::string describe_case(const special_key& k) {
   return text;
 }
 
-void print_report(std::FILE* out, const sweep_result& r, bool against_libm) {
+void print_report(std::FILE* out, const measurement& r, bool against_libm) {
   const function_spec& f = *r.function;
   const side_tally& a = r.library;
   const side_tally& b = r.platform;
@@ -148,7 +148,7 @@ void print_report(std::FILE* out, const sweep_result& r, bool against_libm) {
   }
 }
 
-void print_soundness(std::FILE* out, const sweep_result& r) {
+void print_soundness(std::FILE* out, const measurement& r) {
   std::fprintf(out, "%s: soundness over %" PRIu64 " inputs: %" PRIu64
                " verdicts differ between the filter and pure MPFR (filter used MPFR for %"
                PRIu64 "); %.1f s\n",
@@ -193,7 +193,7 @@ void write_side(std::FILE* out, const char* side, const function_spec& f, const 
 
 }  // namespace
 
-bool write_data(const std::string& dir, const sweep_result& r, bool against_libm) {
+bool write_data(const std::string& dir, const measurement& r, bool against_libm) {
   const function_spec& f = *r.function;
   const std::string base = dir + "/" + std::string(f.name);
   std::FILE* out = std::fopen((base + ".summary").c_str(), "w");

@@ -20,21 +20,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fast_paths.hpp"
 #include "functions.hpp"
+#include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_bench {
 namespace {
 
 using quorin_interface::signature;
 
-using quorin_harness::bits_of;
-using quorin_harness::float_of;
+using quorin::math::detail::bits_of;
+using quorin::math::detail::float_from_bits;
 
 // A zero that the optimiser cannot fold: the latency chain must survive compilation.
 std::uint32_t opaque_zero() {
@@ -55,33 +57,33 @@ struct kernel;
 template <>
 struct kernel<signature::f_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return bits_of(reinterpret_cast<float (*)(float)>(f)(float_of(in.x[i] | dep)));
+    return bits_of(reinterpret_cast<float (*)(float)>(f)(float_from_bits(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::l_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
     return static_cast<std::uint32_t>(
-        reinterpret_cast<long (*)(float)>(f)(float_of(in.x[i] | dep)));
+        reinterpret_cast<long (*)(float)>(f)(float_from_bits(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::ll_f> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
     return static_cast<std::uint32_t>(
-        reinterpret_cast<long long (*)(float)>(f)(float_of(in.x[i] | dep)));
+        reinterpret_cast<long long (*)(float)>(f)(float_from_bits(in.x[i] | dep)));
   }
 };
 template <>
 struct kernel<signature::f_ff> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return bits_of(reinterpret_cast<float (*)(float, float)>(f)(float_of(in.x[i] | dep), in.y[i]));
+    return bits_of(reinterpret_cast<float (*)(float, float)>(f)(float_from_bits(in.x[i] | dep), in.y[i]));
   }
 };
 template <>
 struct kernel<signature::f_fld> {
   static std::uint32_t call(void* f, const inputs& in, int i, std::uint32_t dep) {
-    return bits_of(reinterpret_cast<float (*)(float, long double)>(f)(float_of(in.x[i] | dep),
+    return bits_of(reinterpret_cast<float (*)(float, long double)>(f)(float_from_bits(in.x[i] | dep),
                                                                       in.y_long[i]));
   }
 };
@@ -147,12 +149,7 @@ struct subject {
 };
 
 void* open_or_die(const char* path) {
-  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "quorin-bench: %s\n", dlerror());
-    std::exit(2);
-  }
-  return handle;
+  return quorin_interface::open_shared_object("quorin-bench", path);
 }
 
 void* symbol_or_die(void* handle, const char* name) {
@@ -164,7 +161,7 @@ void* symbol_or_die(void* handle, const char* name) {
   return address;
 }
 
-// Pulls the program's own options out of argv, leaving Google Benchmark's.
+// The program's own options.
 struct options {
   std::string library = QUORIN_BENCH_LIBRARY;
   std::string libm = "libm.so.6";
@@ -175,26 +172,33 @@ struct options {
   int passes = 4;
 };
 
-options take_options(int& argc, char** argv) {
-  options o;
-  int kept = 1;
-  for (int a = 1; a < argc; ++a) {
-    const std::string arg = argv[a];
-    auto value = [&](const char* prefix) -> const char* {
-      const std::size_t n = std::strlen(prefix);
-      return arg.compare(0, n, prefix) == 0 ? argv[a] + n : nullptr;
+constexpr const char* usage =
+    "usage: quorin-bench [--library=PATH] [--libm=PATH] [--libm-first] [--count [--passes=N]] "
+    "[--fall-through] [--ftz-daz] [Google Benchmark's options]";
+
+// The program's own options; nullopt to go on, or the exit status. Google Benchmark's are
+// left in argv.
+std::optional<int> take_options(int& argc, char** argv, options& o) {
+  std::vector<char*> kept;
+  auto path = [](std::string& target) {
+    return [&target](std::string_view v) {
+      target = v;
+      return std::string();
     };
-    if (const char* v = value("--library=")) o.library = v;
-    else if (const char* v = value("--libm=")) o.libm = v;
-    else if (arg == "--libm-first") o.libm_first = true;
-    else if (arg == "--count") o.count = true;
-    else if (arg == "--fall-through") o.fall_through = true;
-    else if (arg == "--ftz-daz") o.ftz_daz = true;
-    else if (const char* v = value("--passes=")) o.passes = std::atoi(v);
-    else argv[kept++] = argv[a];
-  }
-  argc = kept;
-  return o;
+  };
+  quorin_harness::option_parser parser("quorin-bench", usage);
+  parser.word("--library", "a path", path(o.library))
+      .word("--libm", "a path", path(o.libm))
+      .flag("--libm-first", o.libm_first)
+      .flag("--count", o.count)
+      .flag("--fall-through", o.fall_through)
+      .flag("--ftz-daz", o.ftz_daz)
+      .number("--passes", o.passes, 1, 1000)
+      .keep_unknown(kept);
+  if (const auto status = parser.parse(argc - 1, argv + 1)) return status;
+  argc = 1;
+  for (char* k : kept) argv[argc++] = k;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -202,7 +206,8 @@ options take_options(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace quorin_bench;
-  const options opt = take_options(argc, argv);
+  options opt;
+  if (const auto status = take_options(argc, argv, opt)) return *status;
   void* library = open_or_die(opt.library.c_str());
   void* libm = open_or_die(opt.libm.c_str());
   void* floor = open_or_die(QUORIN_BENCH_FLOOR);
@@ -251,7 +256,7 @@ int main(int argc, char** argv) {
       int falls = 0;
       for (const std::uint32_t b : data[k].x) {
         float result;
-        if (!fast(float_of(b), result)) ++falls;
+        if (!fast(float_from_bits(b), result)) ++falls;
       }
       std::printf("fall-through %s %d %d\n", table[k].name, falls, input_count);
     }

@@ -7,12 +7,13 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_interface {
 
@@ -126,7 +127,7 @@ struct arguments {
 // Calls the function at address; the result's bits, widened to 64 (integers as two's
 // complement, booleans as 0 or 1).
 inline std::uint64_t call_exported(signature sig, void* address, const arguments& a) {
-  auto bits = [](float r) { return std::uint64_t{quorin_harness::bits_of(r)}; };
+  auto bits = [](float r) { return std::uint64_t{quorin::math::detail::bits_of(r)}; };
   switch (sig) {
     case signature::f_f: return bits(reinterpret_cast<float (*)(float)>(address)(a.x));
     case signature::f_ff: return bits(reinterpret_cast<float (*)(float, float)>(address)(a.x, a.y));
@@ -150,6 +151,19 @@ struct resolved_function {
     return call_exported(info->sig, address, a);
   }
 };
+
+// A build of the library (or any shared object) loaded on its own, for a program that
+// calls it through its symbols: distinct files load as distinct objects even where they
+// carry the same soname. A file that does not load ends the program with status 2, naming
+// the program.
+inline void* open_shared_object(const char* program, const char* path) {
+  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "%s: %s\n", program, dlerror());
+    std::exit(2);
+  }
+  return handle;
+}
 
 // Looks every function up in the library behind handle (RTLD_DEFAULT in a program linked
 // against it); the ones it does not export are left out and named in missing.

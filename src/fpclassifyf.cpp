@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "quorin/math/call_frame.hpp"
+#include "quorin/math/bits.hpp"
 #include "quorin_math_c99f.h"
 
 // Every predicate decides on the bit pattern, so that none raises a floating-point

@@ -1,6 +1,6 @@
-// Accuracy held at what the full sweeps measured: about a million stratified inputs per
-// function against MPFR through the sweep's filter, with each function's worst input from
-// its full sweep among them; and the filter checked against pure MPFR on a smaller sample.
+// Accuracy held at what the full runs measured: about a million stratified inputs per
+// function against MPFR through the measurement's filter, with each function's worst input from
+// its full run among them; and the filter checked against pure MPFR on a smaller sample.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 
 #include "accuracy/report.hpp"
-#include "accuracy/sweep.hpp"
-#include "float_bits.hpp"
+#include "accuracy/measurement.hpp"
+#include "bit_patterns.hpp"
 
 namespace {
 
@@ -21,15 +21,15 @@ using namespace quorin_accuracy;
 
 struct measured {
   const char* name;
-  const char* largest_error;  // ulps, as the sweep prints them
-  std::uint32_t worst_x;      // where the full sweep found it
+  const char* largest_error;  // ulps, as the measurement prints them
+  std::uint32_t worst_x;      // where the full run found it
   long double worst_y;
   std::uint32_t result_bits;  // the library's result there (the integer for lround, llround)
   long long result_integer;
 };
 
-// From the full sweeps of docs/ACCURACY.md (scripts/accuracy-report.py --update-test).
-const measured full_sweeps[] = {
+// From the full runs of docs/ACCURACY.md (scripts/accuracy-report.py --update-test).
+const measured full_runs[] = {
     // BEGIN MEASURED
     {"log1pf", "1.2933", 0x3ed413dau, 0x0p+0L, 0x3eb17220u, 0},
     {"expm1f", "0.5000", 0x3dc252ddu, 0x0p+0L, 0x3dcbd76bu, 0},
@@ -62,7 +62,7 @@ TEST_P(HeldAccuracy, LargestErrorAndExactnessAsMeasured) {
   const measured& m = GetParam();
   const function_spec* f = find_function(m.name);
   ASSERT_NE(f, nullptr) << m.name;
-  const input worst{from_bits(m.worst_x), m.worst_y};
+  const input worst{float_from_bits(m.worst_x), m.worst_y};
   const outcome at_worst = f->library(worst);
   if (f->integer_result) {
     EXPECT_EQ(at_worst.integer, m.result_integer);
@@ -70,11 +70,11 @@ TEST_P(HeldAccuracy, LargestErrorAndExactnessAsMeasured) {
     EXPECT_EQ(at_worst.bits, m.result_bits);
   }
 
-  sweep_options options;
+  measurement_options options;
   options.samples = 1000000;
   options.threads = 2;
   options.extra = {worst};
-  const sweep_result r = run_sweep(*f, options);
+  const measurement r = measure(*f, options);
   EXPECT_EQ(format_error(r.library.max_error), m.largest_error)
       << "largest error now at " << describe_input(*f, r.library.worst.in);
   if (f->must_be_exact) {
@@ -88,17 +88,17 @@ TEST_P(HeldAccuracy, LargestErrorAndExactnessAsMeasured) {
 TEST_P(HeldAccuracy, FilterJudgesAsPureMpfr) {
   const function_spec* f = find_function(GetParam().name);
   ASSERT_NE(f, nullptr);
-  sweep_options options;
+  measurement_options options;
   options.samples = 100000;
   options.threads = 2;
   options.against_libm = true;
   options.soundness = true;
-  const sweep_result r = run_sweep(*f, options);
+  const measurement r = measure(*f, options);
   EXPECT_EQ(r.disagreements, 0u)
       << "first at " << describe_input(*f, r.first_disagreements.at(0).in);
 }
 
-INSTANTIATE_TEST_SUITE_P(FullSweeps, HeldAccuracy, testing::ValuesIn(full_sweeps),
+INSTANTIATE_TEST_SUITE_P(FullRuns, HeldAccuracy, testing::ValuesIn(full_runs),
                          [](const testing::TestParamInfo<measured>& p) {
                            return std::string(p.param.name);
                          });
@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(FullSweeps, HeldAccuracy, testing::ValuesIn(full_sweeps
 TEST(HeldAccuracy, EveryMeasuredFunctionHasItsFigures) {
   for (const function_spec& f : all_functions()) {
     bool found = false;
-    for (const measured& m : full_sweeps) found = found || f.name == m.name;
-    EXPECT_TRUE(found) << f.name << " has no row in full_sweeps";
+    for (const measured& m : full_runs) found = found || f.name == m.name;
+    EXPECT_TRUE(found) << f.name << " has no row in full_runs";
   }
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/cbrt.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
@@ -62,7 +62,7 @@ TEST(CbrtImp, DoublePrecisionShiftLdexpAndNewtonPaths) {
   for (const auto& c : double_cases) {
     double result = 0;
     const int e = errno_after([&] { result = detail::cbrt_imp(c.input, errno_policy()); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, 0) << c.what;
   }
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
@@ -36,7 +36,7 @@ TEST(Classification, EveryKindOfFloat) {
   };
   using namespace quorin::math::tr1;
   for (const auto& c : cases) {
-    const float x = from_bits(c.x);
+    const float x = float_from_bits(c.x);
     std::feclearexcept(FE_ALL_EXCEPT);
     const int e = errno_after([&] {
       EXPECT_EQ(fpclassify(x), c.category) << c.what;

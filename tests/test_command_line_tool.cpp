@@ -12,8 +12,11 @@ struct run_result {
   std::string output;  // stdout and stderr together
 };
 
-run_result run_tool(const std::string& arguments) {
-  const std::string command = std::string(QUORIN_MATH_TOOL) + " " + arguments + " 2>&1";
+// The tool run by the shell with arguments and then redirections (standard error joins
+// standard output first, so that a redirection of standard output leaves it in the pipe).
+run_result run_tool(const std::string& arguments, const std::string& redirections = "") {
+  const std::string command =
+      std::string(QUORIN_MATH_TOOL) + " " + arguments + " 2>&1 " + redirections;
   FILE* pipe = popen(command.c_str(), "r");
   run_result r{-1, ""};
   if (!pipe) return r;
@@ -166,6 +169,114 @@ TEST(CommandLineTool, HelpPrintsUsage) {
   EXPECT_EQ(r.output.rfind("usage: quorin-math", 0), 0u);
   EXPECT_NE(r.output.find("bits:0x7fc00001"), std::string::npos);
   EXPECT_NE(r.output.find("quorin-math verify"), std::string::npos);
+}
+
+// Every number an option takes is a whole number in the range its help states, or the
+// command stops with status 2 before it runs; the error line carries only the usage of the
+// command at fault.
+TEST(CommandLineTool, RefusesEveryNumberOutsideItsRange) {
+  const struct {
+    const char* arguments;
+    const char* problem;
+    const char* usage;
+  } cases[] = {
+      {"sweep erff --per-binade inf", "--per-binade needs a whole number from 4 to 8388608",
+       "usage: quorin-math sweep "},
+      {"sweep erff --per-binade 1e300", "--per-binade needs a whole number", "quorin-math sweep "},
+      {"sweep erff --per-binade 4294967296", "--per-binade needs a whole number",
+       "quorin-math sweep "},
+      {"sweep erff --per-binade 0", "--per-binade needs a whole number", "quorin-math sweep "},
+      {"sweep erff --per-binade -4", "--per-binade needs a whole number", "quorin-math sweep "},
+      {"sweep erff --stall 0.5", "--stall needs a whole number from 1 to", "quorin-math sweep "},
+      {"sweep erff --limit=", "--limit needs a whole number from 0 to", "quorin-math sweep "},
+      {"verify erff --sample 4294967297", "--sample needs a whole number from 4 to 8388608",
+       "usage: quorin-math verify "},
+      {"verify erff --sample 18446744073709551620", "--sample needs a whole number",
+       "quorin-math verify "},
+      {"verify erff --threads ' 2'", "--threads needs a whole number from 1 to 1024",
+       "quorin-math verify "},
+      {"verify erff --threads 2x", "--threads needs a whole number", "quorin-math verify "},
+      {"verify erff --threads +2", "--threads needs a whole number", "quorin-math verify "},
+      {"verify erff --modes upward,sideways", "unknown mode 'sideways'", "quorin-math verify "},
+      {"verify erff --modes", "--modes needs a list of modes", "quorin-math verify "},
+      {"accuracy erff --samples 1.5", "--samples needs a whole number from 1 to",
+       "usage: quorin-math accuracy "},
+      {"accuracy erff --threads 1025", "--threads needs a whole number from 1 to 1024",
+       "quorin-math accuracy "},
+      {"erff 1 2", "erff takes 1 argument, got 2", "(usage: quorin-math erff X)"},
+      {"hypotf 1", "hypotf takes 2 arguments, got 1", "(usage: quorin-math hypotf X Y)"},
+      {"erff --frobnicate", "unknown option '--frobnicate'", "(usage: quorin-math erff X)"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_NE(r.output.find(c.problem), std::string::npos) << c.arguments << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.usage), std::string::npos) << c.arguments << "\n" << r.output;
+    EXPECT_EQ(r.output.find("usage: quorin-math [FUNC"), std::string::npos)
+        << "only the usage at fault: " << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+  }
+}
+
+// Numbers written in full or with an exponent are read alike, `--` ends the options (so a
+// negative number or an option-like word after it is an argument), and counts of one are
+// singular.
+TEST(CommandLineTool, ReadsOptionsOneWay) {
+  const struct {
+    const char* arguments;
+    const char* expected;
+  } cases[] = {
+      {"erff -- -1", "quorin_erff(-1)\n  result  -0.8427008"},
+      {"hypotf -- -3 4", "quorin_hypotf(-3, 4)\n  result  5 "},
+      {"erff -1", "quorin_erff(-1)\n"},
+      {"sweep erff --per-binade=4 --threads 1", "sweep: stratified sample, 1 thread, 2048 inputs"},
+      {"sweep erff --per-binade 4e0 --threads 1", "sweep: 1 function, 2048 inputs"},
+      {"verify erff --sample 4 --threads 1", "verify: 1 check, 0 mismatches\n"},
+      {"verify erff --sample 4 --threads 1 --modes towardzero",
+       "erff                         towardzero        2048 inputs"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 0) << c.arguments << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.arguments << "\n" << r.output;
+  }
+  EXPECT_EQ(run_tool("erff -- --help").status, 2) << "after --, --help is an argument";
+}
+
+// The arguments reach the function bit for bit: a signalling NaN y is handed on signalling,
+// and fmaxf returns it so; nexttowardf's narrowing of it raises invalid.
+TEST(CommandLineTool, PassesTheArgumentsBitForBit) {
+  const struct {
+    const char* arguments;
+    const char* expected_line;
+  } cases[] = {
+      {"fmaxf nan bits:0x7fa00001", "  result  nan  nan  bits 0x7fa00001\n"},
+      {"fminf bits:0xffc00000 bits:0xffa00001", "  result  -nan  -nan  bits 0xffa00001\n"},
+      {"copysignf bits:0x7fa00001 -1", "  result  -nan  -nan  bits 0xffa00001\n"},
+      {"erff bits:0x7fa00000", "  flags   invalid\n"},
+      // nexttowardf's y widened on the bits: the library's narrowing meets it signalling.
+      {"nexttowardf 1 bits:0x7fa00001", "  result  nan  nan  bits 0x7fe00001\n  errno   none\n"
+                                        "  flags   invalid\n"},
+      {"nexttowardf 1 bits:0xffc00001", "  result  -nan  -nan  bits 0xffc00001\n  errno   none\n"
+                                        "  flags   none\n"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_tool(c.arguments);
+    EXPECT_EQ(r.status, 0) << c.arguments;
+    EXPECT_NE(r.output.find(c.expected_line), std::string::npos) << c.arguments << r.output;
+  }
+}
+
+// Output that cannot be written is a failure, said on standard error, in every mode.
+TEST(CommandLineTool, AFailedWriteExitsOne) {
+  for (const char* arguments : {"erff 1", "", "--help", "verify erff --sample 4 --threads 1",
+                                "sweep erff --per-binade 4 --threads 1"})
+    for (const char* redirection : {">/dev/full", ">&-"}) {
+      const run_result r = run_tool(arguments, redirection);
+      EXPECT_EQ(r.status, 1) << arguments << " " << redirection << "\n" << r.output;
+      EXPECT_NE(r.output.find("quorin-math: cannot write standard output"), std::string::npos)
+          << arguments << " " << redirection << "\n" << r.output;
+    }
 }
 
 // verify refuses, before any sweep starts, what it cannot check; a full run is a tool's job.

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/erf.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
@@ -101,11 +101,11 @@ TEST(Erfcf, SubnormalBandAndLimit) {
 TEST(Erff, IsExactlyOdd) {
   // A strided sweep of every positive float below the NaNs, zero excluded.
   for (std::uint32_t b = 1; b < 0x7f800000u; b += 4093) {
-    const float x = from_bits(b);
+    const float x = float_from_bits(b);
     float plus = 0, minus = 0;
     const int e_plus = errno_after([&] { plus = quorin_erff(x); });
     const int e_minus = errno_after([&] { minus = quorin_erff(-x); });
-    ASSERT_EQ(bits(minus), bits(-plus)) << std::hex << b;
+    ASSERT_EQ(bits_of(minus), bits_of(-plus)) << std::hex << b;
     ASSERT_EQ(e_minus, e_plus) << std::hex << b;
   }
 }
@@ -128,9 +128,9 @@ TEST(ErfNan, ComesBackAsTheArgumentsNanWithErrnoUntouched) {
     for (float (*f)(float) : {quorin_erff, quorin_erfcf}) {
       errno = EDOM;
       float result = 0;
-      const int raised = flags_raised_by([&] { result = f(from_bits(c.input)); });
+      const int raised = flags_raised_by([&] { result = f(float_from_bits(c.input)); });
       EXPECT_EQ(errno, EDOM) << c.what;
-      EXPECT_EQ(bits(result), c.expected) << c.what;
+      EXPECT_EQ(bits_of(result), c.expected) << c.what;
       EXPECT_TRUE(flags_as_required(raised, signalling ? FE_INVALID : 0, 0)) << c.what;
     }
   }
@@ -163,25 +163,25 @@ TEST(ErfImp, BoundsLimitsAndReductionsInDouble) {
   for (const auto& c : cases) {
     double result = 0;
     const int e = errno_after([&] { result = erf_imp(c.z, c.invert); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, 0) << c.what;
   }
   // At 28 erfc is taken as 0 without calling exp; just below, exp's underflow stores ERANGE.
-  EXPECT_EQ(errno_after([&] { EXPECT_EQ(bits(erf_imp(28, true)), 0u); }), 0);
-  EXPECT_EQ(errno_after([&] { EXPECT_EQ(bits(erf_imp(0x1.bffffffffffffp+4, true)), 0u); }), ERANGE);
+  EXPECT_EQ(errno_after([&] { EXPECT_EQ(bits_of(erf_imp(28, true)), 0u); }), 0);
+  EXPECT_EQ(errno_after([&] { EXPECT_EQ(bits_of(erf_imp(0x1.bffffffffffffp+4, true)), 0u); }), ERANGE);
 }
 
 TEST(ErfPublic, NarrowsToDoubleAndPassesNan) {
   using namespace quorin::math;
   double result = 0;
   EXPECT_EQ(errno_after([&] { result = erf(0.25, forwarding_errno_policy()); }), 0);
-  EXPECT_EQ(bits(result), 0x3fd1af54e232d608ull);
+  EXPECT_EQ(bits_of(result), 0x3fd1af54e232d608ull);
   EXPECT_EQ(errno_after([&] { result = erf(0x1p-1070, forwarding_errno_policy()); }), ERANGE)
       << "a subnormal double result";
-  EXPECT_EQ(bits(result), bits(0x1.2p-1070));
-  const double nan = from_bits64(0xfff8000000000123ull);
+  EXPECT_EQ(bits_of(result), bits_of(0x1.2p-1070));
+  const double nan = double_from_bits(0xfff8000000000123ull);
   EXPECT_EQ(errno_after([&] { result = erf(nan, forwarding_errno_policy()); }), 0);
-  EXPECT_EQ(bits(result), 0xfff8000000000123ull);
+  EXPECT_EQ(bits_of(result), 0xfff8000000000123ull);
 }
 
 TEST(ErfThreads, ConcurrentCallersGetTheSingleThreadResults) {
@@ -193,12 +193,12 @@ TEST(ErfThreads, ConcurrentCallersGetTheSingleThreadResults) {
   for (std::uint64_t b = 0; b < (1ull << 32); b += 65521) inputs.push_back(std::uint32_t(b));
   const auto run = [&](std::size_t i) {
     outcome o;
-    const float x = from_bits(inputs[i]);
+    const float x = float_from_bits(inputs[i]);
     float r = 0;
     o.erf_errno = errno_after([&] { r = quorin_erff(x); });
-    o.erf_bits = bits(r);
+    o.erf_bits = bits_of(r);
     o.erfc_errno = errno_after([&] { r = quorin_erfcf(x); });
-    o.erfc_bits = bits(r);
+    o.erfc_bits = bits_of(r);
     return o;
   };
   std::vector<outcome> expected;

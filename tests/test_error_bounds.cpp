@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 #include "measure.hpp"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
     options.plain_mpfr = true;
     // The floats from lo to hi, counted in order of value.
     const auto ordinal = [](float f) {
-      const std::uint32_t b = quorin_harness::bits_of(f);
+      const std::uint32_t b = quorin::math::detail::bits_of(f);
       return (b & 0x80000000u) ? std::uint64_t{~b} : std::uint64_t{b | 0x80000000u};
     };
     options.stride = (ordinal(floats.hi) - ordinal(floats.lo)) / 1024 + 1;

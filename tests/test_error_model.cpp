@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin_math_c99f.h"
 
@@ -43,7 +43,7 @@ TEST(NarrowResultFloat, FollowsTheTestsInOrder) {
   for (const auto& c : narrow_float_cases) {
     float result = 0;
     const int e = errno_after([&] { result = narrow_result<float>(c.value); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
 }
@@ -51,7 +51,7 @@ TEST(NarrowResultFloat, FollowsTheTestsInOrder) {
 TEST(NarrowResultFloat, NanPassesWithErrnoUntouched) {
   for (std::uint64_t nan : {0x7ff8000000000000ull, 0xfff8000000000001ull, 0x7ff0000000000001ull}) {
     float result = 0;
-    const int e = errno_after([&] { result = narrow_result<float>(from_bits64(nan)); });
+    const int e = errno_after([&] { result = narrow_result<float>(double_from_bits(nan)); });
     EXPECT_TRUE(std::isnan(result));
     EXPECT_EQ(e, 0);
   }
@@ -71,7 +71,7 @@ TEST(NarrowResultDouble, OnlyInfinitiesAndSubnormalsReport) {
   for (const auto& c : cases) {
     double result = 0;
     const int e = errno_after([&] { result = narrow_result<double>(c.value); });
-    EXPECT_EQ(bits(result), bits(c.value)) << c.value;
+    EXPECT_EQ(bits_of(result), bits_of(c.value)) << c.value;
     EXPECT_EQ(e, c.expected_errno) << c.value;
   }
 }
@@ -80,14 +80,14 @@ TEST(ReportOperations, StoreTheCategoryErrnoAndValue) {
   const errno_policy pol;
   float value = 0;
   EXPECT_EQ(errno_after([&] { value = report_domain_error<float>(pol); }), EDOM);
-  EXPECT_EQ(bits(value), default_nan_bits);
+  EXPECT_EQ(bits_of(value), default_nan_bits);
   EXPECT_EQ(errno_after([&] { value = report_pole_error<float>(pol); }), EDOM);
-  EXPECT_EQ(bits(value), default_nan_bits);
+  EXPECT_EQ(bits_of(value), default_nan_bits);
   EXPECT_EQ(errno_after([&] { value = report_overflow_error<float>(pol); }), ERANGE);
-  EXPECT_EQ(bits(value), 0x7f800000u);
+  EXPECT_EQ(bits_of(value), 0x7f800000u);
   double d = 0;
   EXPECT_EQ(errno_after([&] { d = report_domain_error<double>(pol); }), EDOM);
-  EXPECT_EQ(bits(d), default_nan_bits64);
+  EXPECT_EQ(bits_of(d), default_nan_bits64);
 }
 
 TEST(ReportOperations, RoundingErrorGivesTheExtremeOnTheSideOfTheValue) {
@@ -101,9 +101,9 @@ TEST(ReportOperations, RoundingErrorGivesTheExtremeOnTheSideOfTheValue) {
   errno_after([&] { i = report_rounding_error<float, long long>(NAN, pol); });
   EXPECT_EQ(i, std::numeric_limits<long long>::min()) << "a NaN gives the smallest";
   errno_after([&] { f = report_rounding_error<float, float>(INFINITY, pol); });
-  EXPECT_EQ(bits(f), 0x7f7fffffu);
+  EXPECT_EQ(bits_of(f), 0x7f7fffffu);
   errno_after([&] { f = report_rounding_error<float, float>(NAN, pol); });
-  EXPECT_EQ(bits(f), 0xff7fffffu) << "a NaN gives -FLT_MAX";
+  EXPECT_EQ(bits_of(f), 0xff7fffffu) << "a NaN gives -FLT_MAX";
 }
 
 TEST(Policy, CarriesNoDataAndDecidesPromotionAtCompileTime) {

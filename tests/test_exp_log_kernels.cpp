@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "accuracy/mpfr_binary32.hpp"
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
@@ -41,7 +41,7 @@ std::vector<double> exp_arguments() {
   for (int i = 0; i < 200000; ++i) x.push_back(-708 + 1417.7 * ((engine() >> 11) * 0x1p-53));
   for (int k = -40000; k <= 40000; k += 7) {
     const double edge = k * (0x1.62e42fefa39efp-1 / 256);
-    for (int u = -2; u <= 2; ++u) x.push_back(from_bits64(bits(edge) + u));
+    for (int u = -2; u <= 2; ++u) x.push_back(double_from_bits(bits_of(edge) + u));
   }
   for (int e = -1074; e < -1; e += 3) x.push_back(std::ldexp(1.0, e) * 1.37), x.push_back(-x.back());
   return x;
@@ -67,10 +67,10 @@ TEST(Expm1FastValue, WithinItsBound) {
   for (int i = 0; i < 100000; ++i) x.push_back(static_cast<float>(-25 + 113 * ((engine() >> 11) * 0x1p-53)));
   for (int k = -1200; k <= 4000; ++k) {
     const float edge = static_cast<float>(k * (0x1.62e42fefa39efp-1 / 256));
-    for (int u = -16; u <= 16; ++u) x.push_back(from_bits(bits(edge) + u));
+    for (int u = -16; u <= 16; ++u) x.push_back(float_from_bits(bits_of(edge) + u));
   }
   for (const float sign : {1.0f, -1.0f}) {
-    for (std::uint32_t u = 0; u < 4096; ++u) x.push_back(sign * from_bits(0x32800000u + u));
+    for (std::uint32_t u = 0; u < 4096; ++u) x.push_back(sign * float_from_bits(0x32800000u + u));
   }
   double worst_error = 0;
   for (const float v : x) {
@@ -88,7 +88,7 @@ std::vector<double> log_arguments() {
   std::vector<double> x;
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t b = (engine() % 0x7fe0000000000000ull) + 0x0010000000000000ull;
-    x.push_back(from_bits64(b));
+    x.push_back(double_from_bits(b));
   }
   for (int e = -60; e <= -1; ++e) {
     for (const double f : {1.0, 1.3, 1.77}) {
@@ -96,7 +96,7 @@ std::vector<double> log_arguments() {
       x.push_back(1 - std::ldexp(f, e));
     }
   }
-  for (int u = -3000; u <= 3000; ++u) x.push_back(from_bits64(bits(1.0) + u));
+  for (int u = -3000; u <= 3000; ++u) x.push_back(double_from_bits(bits_of(1.0) + u));
   return x;
 }
 
@@ -121,7 +121,7 @@ TEST(LogKernelShort, WithinItsBounds) {
   EXPECT_LT(worst_any, 0x1.2p-52);
   std::printf("log_kernel_short: worst relative error 2^%.2f on floats, 2^%.2f beyond 2^-53\n",
               std::log2(worst_short), std::log2(worst_any));
-  EXPECT_EQ(bits(log_kernel_short(1.0)), bits(0.0));
+  EXPECT_EQ(bits_of(log_kernel_short(1.0)), bits_of(0.0));
 }
 
 // quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about
@@ -136,7 +136,7 @@ TEST(QuickLog, WithinItsBound) {
   for (std::uint64_t j = 0; j < 256; ++j) {
     for (const int e : {-3, 0, 1, 6, 27}) {
       const std::uint64_t edge = 0x3fe6a00000000000ull + (j << 44) + (std::uint64_t(e) << 52);
-      for (int u = -3; u <= 3; ++u) x.push_back(from_bits64(edge + u));
+      for (int u = -3; u <= 3; ++u) x.push_back(double_from_bits(edge + u));
     }
   }
   double worst_excess = 0;
@@ -148,7 +148,7 @@ TEST(QuickLog, WithinItsBound) {
   }
   EXPECT_LT(worst_excess, 0x1.1p-51);
   std::printf("quick_log: worst error 2^%.2f |ln v| beyond 2^-46\n", std::log2(worst_excess));
-  EXPECT_EQ(bits(quick_log(1.0)), bits(0.0));
+  EXPECT_EQ(bits_of(quick_log(1.0)), bits_of(0.0));
 }
 
 // The pair form on atanh's arguments 1 + x and 1 - x, x a float in [2^-26, 1 - 2^-20]: every
@@ -157,13 +157,13 @@ TEST(QuickLog, WithinItsBound) {
 // the entry and the exponent change.
 TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
   std::vector<float> x;
-  for (std::uint32_t b = bits(0x1p-26f); b <= bits(0x1.ffffep-1f); b += 4093) x.push_back(from_bits(b));
+  for (std::uint32_t b = bits_of(0x1p-26f); b <= bits_of(0x1.ffffep-1f); b += 4093) x.push_back(float_from_bits(b));
   for (std::uint64_t j = 0; j < 256; ++j) {
-    const double m = from_bits64(quick_log_low_end + (j << 44));
+    const double m = double_from_bits(quick_log_low_end + (j << 44));
     for (int e = -20; e <= 1; ++e) {
       const float edge = static_cast<float>(std::fabs(std::ldexp(m, e) - 1));
       for (int d = -3; d <= 3; ++d) {
-        const float v = from_bits(bits(edge) + d);
+        const float v = float_from_bits(bits_of(edge) + d);
         if (v >= 0x1p-26f && v <= 0x1.ffffep-1f) x.push_back(v);
       }
     }
@@ -173,8 +173,8 @@ TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
   for (const float v : x) {
     const double z = v;
     const double_pair logs = quick_log_pair(double_pair{1 + z, 1 - z});
-    ASSERT_EQ(bits(logs[0]), bits(quick_log1p(z, 1 + z))) << std::hexfloat << v;
-    ASSERT_EQ(bits(logs[1]), bits(quick_log1p(-z, 1 - z))) << std::hexfloat << v;
+    ASSERT_EQ(bits_of(logs[0]), bits_of(quick_log1p(z, 1 + z))) << std::hexfloat << v;
+    ASSERT_EQ(bits_of(logs[1]), bits_of(quick_log1p(-z, 1 - z))) << std::hexfloat << v;
     worst_error = std::max({worst_error, mpfr.relative_error(mpfr_log_of, 1 + z, logs[0]),
                             mpfr.relative_error(mpfr_log_of, 1 - z, logs[1])});
   }

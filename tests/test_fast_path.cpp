@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/fast_path.hpp"
 
@@ -27,7 +27,7 @@ static_assert(rounding_margin(3 * 0x1p-42).threshold_ulps() == 6145);
 // The double `offset` units of the last place away from the midpoint just above the float f
 // (f positive); negative offsets go below the midpoint.
 double from_midpoint_above(float f, std::int64_t offset) {
-  return from_bits64(bits(static_cast<double>(f)) + (std::uint64_t{1} << 28) + offset);
+  return double_from_bits(bits_of(static_cast<double>(f)) + (std::uint64_t{1} << 28) + offset);
 }
 
 struct margin_case {
@@ -63,7 +63,7 @@ TEST(RoundingMargin, AnswersOnlyOutsideTheMarginAroundMidpoints) {
       const double y = sign * from_midpoint_above(c.below, c.offset);
       float result = 42.0f;
       EXPECT_EQ(margin.narrow(y, result), c.answered) << c.what << " sign " << sign;
-      EXPECT_EQ(bits(result), bits(c.answered ? static_cast<float>(y) : 42.0f))
+      EXPECT_EQ(bits_of(result), bits_of(c.answered ? static_cast<float>(y) : 42.0f))
           << c.what << " sign " << sign;
     }
   }
@@ -74,7 +74,7 @@ TEST(RoundingMargin, TheMidpointBelowAPowerOfTwoIsHalfAsFar) {
   // From 1's binade the midpoint below is 2^27 units of 1's last place away (2^28 of the
   // binade below): the margin is far inside that, so values just above 1 are answered.
   for (const std::int64_t above_one : {std::int64_t{0}, std::int64_t{1}, threshold}) {
-    const double y = from_bits64(bits(1.0) + above_one);
+    const double y = double_from_bits(bits_of(1.0) + above_one);
     float result = 0;
     EXPECT_TRUE(margin.narrow(y, result)) << above_one;
     EXPECT_EQ(result, 1.0f);
@@ -118,7 +118,7 @@ TEST(RoundingMargin, AnsweredValuesNarrowWithoutErrno) {
     float result = 0;
     ASSERT_TRUE(margin.narrow(y, result));
     errno = 0;
-    EXPECT_EQ(bits(quorin::math::narrow_result<float>(y)), bits(result));
+    EXPECT_EQ(bits_of(quorin::math::narrow_result<float>(y)), bits_of(result));
     EXPECT_EQ(errno, 0);
   }
 }

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
+#include "harness/fp_state.hpp"
 #include "quorin/math/fast_path_registry.hpp"
 #include "quorin_math_c99f.h"
 
@@ -42,39 +43,16 @@ unary exported(std::string_view name) {
   return nullptr;
 }
 
-enum class fp_state { nearest, upward, downward, towardzero, ftz_daz };
-constexpr fp_state every_state[] = {fp_state::nearest, fp_state::upward, fp_state::downward,
-                                    fp_state::towardzero, fp_state::ftz_daz};
-const char* name_of(fp_state s) {
-  static const char* const names[] = {"nearest", "upward", "downward", "towardzero", "ftz-daz"};
-  return names[static_cast<int>(s)];
-}
+using quorin_harness::fp_state;
+const fp_state& nearest = quorin_harness::all_fp_states[0];
 
-// Holds a state for its lifetime and puts the caller's back.
+// Holds a state for its lifetime, then goes back to round-to-nearest.
 class in_state {
  public:
-  explicit in_state(fp_state s) : mode_(std::fegetround()), mxcsr_(qd::sse_control_status()) {
-    switch (s) {
-      case fp_state::nearest: std::fesetround(FE_TONEAREST); break;
-      case fp_state::upward: std::fesetround(FE_UPWARD); break;
-      case fp_state::downward: std::fesetround(FE_DOWNWARD); break;
-      case fp_state::towardzero: std::fesetround(FE_TOWARDZERO); break;
-      case fp_state::ftz_daz:
-        std::fesetround(FE_TONEAREST);
-        qd::set_sse_control_status(qd::sse_control_status() | 0x8040u);
-        break;
-    }
-  }
-  ~in_state() {
-    qd::set_sse_control_status(mxcsr_);
-    std::fesetround(mode_);
-  }
+  explicit in_state(const fp_state& s) { quorin_harness::enter_fp_state(s); }
+  ~in_state() { quorin_harness::enter_fp_state(nearest); }
   in_state(const in_state&) = delete;
   in_state& operator=(const in_state&) = delete;
-
- private:
-  int mode_;
-  std::uint32_t mxcsr_;
 };
 
 struct outcome {
@@ -87,7 +65,7 @@ struct outcome {
 outcome call(unary f, float x) {
   outcome o;
   std::feclearexcept(FE_ALL_EXCEPT);
-  o.error = errno_after([&] { o.bits = bits(f(x)); });
+  o.error = errno_after([&] { o.bits = bits_of(f(x)); });
   o.flags = std::fetestexcept(FE_ALL_EXCEPT);
   std::feclearexcept(FE_ALL_EXCEPT);
   return o;
@@ -98,7 +76,7 @@ outcome call(unary f, float x) {
 // The flags are compared where the fast path answers: where it declines, the library runs
 // its own compilation of the frame, and the test's copy may order its comparisons of a NaN
 // otherwise and raise invalid where the library's does not.
-bool same(const qd::fast_path_row& row, fp_state s, float x, const char* why) {
+bool same(const qd::fast_path_row& row, const fp_state& s, float x, const char* why) {
   float answer;
   const bool answered = row.fast(x, answer);
   const outcome mine = call(exported(row.name), x);
@@ -107,7 +85,7 @@ bool same(const qd::fast_path_row& row, fp_state s, float x, const char* why) {
       (!answered || mine.flags == frame.flags)) {
     return true;
   }
-  ADD_FAILURE() << row.name << "(" << std::hexfloat << x << ") in " << name_of(s) << ", " << why
+  ADD_FAILURE() << row.name << "(" << std::hexfloat << x << ") in " << s.name << ", " << why
                 << ": bits " << std::hex << mine.bits << " vs " << frame.bits << ", errno "
                 << std::dec << mine.error << " vs " << frame.error << ", flags " << mine.flags
                 << " vs " << frame.flags;
@@ -124,12 +102,13 @@ TEST_P(FastPathIdentity, AroundEveryRangeEnd) {
     for (const float end : {r.lo, r.hi}) {
       for (const float sign : {1.0f, -1.0f}) {
         if (sign < 0 && !r.mirrored) continue;
-        for (int d = -64; d <= 64; ++d) inputs.push_back(from_bits(bits(sign * end) + d));
+        const std::uint32_t b = bits_of(sign * end);
+        for (int d = -64; d <= 64; ++d) inputs.push_back(float_from_bits(b + d));
       }
     }
   }
   int failures = 0;
-  for (const fp_state s : every_state) {
+  for (const fp_state& s : quorin_harness::all_fp_states) {
     const in_state hold(s);
     for (const float x : inputs) {
       if (!same(row, s, x, "next to a range end") && ++failures == 10) return;
@@ -141,10 +120,10 @@ TEST_P(FastPathIdentity, AroundEveryRangeEnd) {
 TEST_P(FastPathIdentity, OnAStrideThroughEveryPattern) {
   const qd::fast_path_row& row = *GetParam();
   int failures = 0;
-  for (const fp_state s : every_state) {
+  for (const fp_state& s : quorin_harness::all_fp_states) {
     const in_state hold(s);
     for (std::uint64_t b = 0; b <= 0xffffffffu; b += (1u << 19) + 7) {
-      if (!same(row, s, from_bits(static_cast<std::uint32_t>(b)), "on the stride") &&
+      if (!same(row, s, float_from_bits(static_cast<std::uint32_t>(b)), "on the stride") &&
           ++failures == 10) {
         return;
       }
@@ -154,10 +133,12 @@ TEST_P(FastPathIdentity, OnAStrideThroughEveryPattern) {
 
 // Floats in increasing order of value as consecutive integers.
 std::uint32_t ordered(float f) {
-  const std::uint32_t b = bits(f);
+  const std::uint32_t b = bits_of(f);
   return (b & 0x80000000u) ? ~b : b | 0x80000000u;
 }
-float from_ordered(std::uint32_t k) { return from_bits((k & 0x80000000u) ? k & 0x7fffffffu : ~k); }
+float from_ordered(std::uint32_t k) {
+  return float_from_bits((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
+}
 
 // Whether x lies in one of the row's ranges or their mirrors.
 bool in_a_range(const qd::fast_path_row& row, float x) {
@@ -171,7 +152,7 @@ bool in_a_range(const qd::fast_path_row& row, float x) {
 // bounds were measured on its ranges only.
 TEST_P(FastPathIdentity, DeclinesOutsideItsRanges) {
   const qd::fast_path_row& row = *GetParam();
-  const in_state hold(fp_state::nearest);
+  const in_state hold(nearest);
   for (const qd::answered_range& r : row) {
     for (const float sign : {1.0f, -1.0f}) {
       if (sign < 0 && !r.mirrored) continue;
@@ -192,7 +173,7 @@ TEST_P(FastPathIdentity, DeclinesOutsideItsRanges) {
 // The signed distance of y from the midpoint inside its float interval, in units of y's last
 // place: what the rounding test compares with its threshold.
 std::int64_t distance_from_midpoint(double y) {
-  return static_cast<std::int64_t>(bits(y) & ((std::uint64_t{1} << 29) - 1)) -
+  return static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1)) -
          (std::int64_t{1} << 28);
 }
 
@@ -240,13 +221,13 @@ TEST_P(FastPathIdentity, NextToTheRoundingThreshold) {
       found += inputs.size();
       for (const near_input& in : inputs) {
         if (in.inside) {
-          const in_state hold(fp_state::nearest);
+          const in_state hold(nearest);
           float result;
           EXPECT_FALSE(row.fast(in.x, result))
               << row.name << "(" << std::hexfloat << in.x
               << ") is answered though its value lies inside the margin";
         }
-        for (const fp_state s : every_state) {
+        for (const fp_state& s : quorin_harness::all_fp_states) {
           const in_state hold(s);
           if (!same(row, s, in.x, "next to the threshold") && ++failures == 10) return;
         }

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "exported_interface.hpp"
-#include "float_bits.hpp"
-#include "input_sweep.hpp"
+#include "interface_calls.hpp"
+#include "bit_patterns.hpp"
+#include "stratified_inputs.hpp"
 
 namespace {
 
@@ -134,7 +134,7 @@ void expect_flags_preserved(const char* name, const branch_input* begin, const b
   const std::vector<std::uint32_t> sample = stratified_bits(64);
   for (std::size_t i = 0; i < sample.size(); ++i) {
     const int before = exceptions_of(static_cast<unsigned>(i % 32));
-    const float x = from_bits(sample[i]);
+    const float x = float_from_bits(sample[i]);
     EXPECT_EQ(flags_around(*f, x, before), before)
         << name << "(bits 0x" << std::hex << sample[i] << "), flags before 0x" << before;
   }
@@ -230,15 +230,15 @@ TEST_F(ControlState, SmallestStepIsFltMinUnderFlushToZeroOrDenormalsAreZero) {
     r[6] = nextafter(-FLT_MIN, 0.0f);
     r[7] = nexttoward(FLT_MIN, 0.0L);
     _mm_setcsr(_mm_getcsr() & ~(mxcsr_ftz | mxcsr_daz));
-    EXPECT_EQ(bits(r[0]), m.up_from_zero) << m.what;
-    EXPECT_EQ(bits(r[1]), m.up_from_zero) << m.what;
-    EXPECT_EQ(bits(r[2]), m.up_from_zero | 0x80000000u) << m.what;
-    EXPECT_EQ(bits(r[3]), m.up_from_zero) << m.what << ", nexttowardf";
-    EXPECT_EQ(bits(r[4]), m.up_from_zero | 0x80000000u) << m.what << ", nexttowardf";
+    EXPECT_EQ(bits_of(r[0]), m.up_from_zero) << m.what;
+    EXPECT_EQ(bits_of(r[1]), m.up_from_zero) << m.what;
+    EXPECT_EQ(bits_of(r[2]), m.up_from_zero | 0x80000000u) << m.what;
+    EXPECT_EQ(bits_of(r[3]), m.up_from_zero) << m.what << ", nexttowardf";
+    EXPECT_EQ(bits_of(r[4]), m.up_from_zero | 0x80000000u) << m.what << ", nexttowardf";
     EXPECT_EQ(zero_errno, 0) << m.what << ": a step from zero stores nothing";
-    EXPECT_EQ(bits(r[5]), m.below_flt_min) << m.what << ": step down from FLT_MIN";
-    EXPECT_EQ(bits(r[6]), m.above_minus_min) << m.what << ": step up from -FLT_MIN";
-    EXPECT_EQ(bits(r[7]), m.below_flt_min) << m.what << ": nexttowardf down from FLT_MIN";
+    EXPECT_EQ(bits_of(r[5]), m.below_flt_min) << m.what << ": step down from FLT_MIN";
+    EXPECT_EQ(bits_of(r[6]), m.above_minus_min) << m.what << ": step up from -FLT_MIN";
+    EXPECT_EQ(bits_of(r[7]), m.below_flt_min) << m.what << ": nexttowardf down from FLT_MIN";
   }
 }
 

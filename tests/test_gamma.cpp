@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/gamma.hpp"
 #include "quorin/math/entry_frames/lgammaf.hpp"
 #include "quorin/math/entry_frames/tgammaf.hpp"
@@ -53,20 +53,20 @@ TEST(LanczosSums, PinnedValues) {
       {lanczos13m53::lanczos_sum<double>, 1, 0x4070ae715c6d4eccull, "L(1) = 266.9026760358654"},
       {lanczos13m53::lanczos_sum_expG_scaled<double>, 1, 0x3fe4a7966c7aad97ull,
        "Ls(1) = 0.6454574698195071"},
-      {lanczos13m53::lanczos_sum<double>, INFINITY, bits(2.5066282746310002),
+      {lanczos13m53::lanczos_sum<double>, INFINITY, bits_of(2.5066282746310002),
        "L(+inf) is the row 0 ratio"},
-      {lanczos13m53::lanczos_sum_expG_scaled<double>, INFINITY, bits(0.0060618423462489067),
+      {lanczos13m53::lanczos_sum_expG_scaled<double>, INFINITY, bits_of(0.0060618423462489067),
        "Ls(+inf) is the row 0 ratio"},
-      {lanczos13m53::lanczos_sum<double>, 1e30, bits(2.5066282746310002),
+      {lanczos13m53::lanczos_sum<double>, 1e30, bits_of(2.5066282746310002),
        "L(1e30) stays finite in 1/z"},
-      {lanczos13m53::lanczos_sum_expG_scaled<double>, 1e30, bits(0.0060618423462489067),
+      {lanczos13m53::lanczos_sum_expG_scaled<double>, 1e30, bits_of(0.0060618423462489067),
        "Ls(1e30) stays finite in 1/z"},
       {lanczos13m53::lanczos_sum<double>, std::nextafter(1.0, 2.0), 0x4070ae715c6d4ecbull,
        "just above 1, in 1/z: one ulp from L(1)"},
       {lanczos13m53::lanczos_sum_expG_scaled<double>, std::nextafter(1.0, 2.0),
        0x3fe4a7966c7aad98ull, "just above 1, in 1/z: one ulp from Ls(1)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(bits(c.sum(c.z)), c.expected) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(bits_of(c.sum(c.z)), c.expected) << c.what;
   EXPECT_TRUE(std::isnan(lanczos13m53::lanczos_sum(std::nan(""))));
 }
 
@@ -75,8 +75,8 @@ TEST(LanczosSums, GiveGammaThroughThePowerFormula) {
     const double zgh = (z + lanczos13m53::g()) - 0.5;
     return lanczos13m53::lanczos_sum(z) * std::pow(zgh, z - 0.5) * std::exp(-zgh);
   };
-  EXPECT_EQ(bits(gamma(0.5)), bits(1.7724538509055159)) << "sqrt(pi), in z";
-  EXPECT_EQ(bits(gamma(10.5)), 0x41314ade639225c9ull) << "Gamma(10.5) = 1133278.38894879, in 1/z";
+  EXPECT_EQ(bits_of(gamma(0.5)), bits_of(1.7724538509055159)) << "sqrt(pi), in z";
+  EXPECT_EQ(bits_of(gamma(10.5)), 0x41314ade639225c9ull) << "Gamma(10.5) = 1133278.38894879, in 1/z";
 }
 
 TEST(GammaImp, DoublePrecisionEnds) {
@@ -84,17 +84,17 @@ TEST(GammaImp, DoublePrecisionEnds) {
   const lanczos13m53 l;
   double r = 0;
   EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(170.0, pol, l); }), 0);
-  EXPECT_EQ(bits(r), 0x7f2f2054eb4d96ecull) << "Lanczos at 170 = 4.269068009004705e304";
+  EXPECT_EQ(bits_of(r), 0x7f2f2054eb4d96ecull) << "Lanczos at 170 = 4.269068009004705e304";
   EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(171.5, pol, l); }), 0);
-  EXPECT_EQ(bits(r), 0x7fe0e1863dcad78aull) << "the split power keeps 9.48e307 finite";
+  EXPECT_EQ(bits_of(r), 0x7fe0e1863dcad78aull) << "the split power keeps 9.48e307 finite";
   EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(172.0, pol, l); }), ERANGE);
-  EXPECT_EQ(bits(r), bits(double(INFINITY)));
+  EXPECT_EQ(bits_of(r), bits_of(double(INFINITY)));
   EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(-171.5, pol, l); }), ERANGE);
-  EXPECT_EQ(bits(r), 0u) << "the reflection's product overflows: +0";
+  EXPECT_EQ(bits_of(r), 0u) << "the reflection's product overflows: +0";
   EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(-170.5, pol, l); }), 0);
-  EXPECT_EQ(bits(r), 0x8017d2374dfcda7aull) << "-3.3e-308, still normal";
+  EXPECT_EQ(bits_of(r), 0x8017d2374dfcda7aull) << "-3.3e-308, still normal";
   EXPECT_EQ(errno_after([&] { r = detail::gamma_imp(-170.59375, pol, l); }), ERANGE);
-  EXPECT_EQ(bits(r), 0x800f5f2b285985eeull) << "a subnormal reflection is kept";
+  EXPECT_EQ(bits_of(r), 0x800f5f2b285985eeull) << "a subnormal reflection is kept";
 }
 
 // Every expected value here is also the correctly rounded Gamma(x).
@@ -186,7 +186,7 @@ TEST(GammaFunctions, NanPassesWithErrnoUntouched) {
     for (float (*f)(float) : {quorin_tgammaf, quorin_lgammaf}) {
       float result = 0;
       errno = EDOM;
-      result = f(from_bits(nan));
+      result = f(float_from_bits(nan));
       EXPECT_TRUE(std::isnan(result)) << std::hex << nan;
       EXPECT_EQ(errno, EDOM) << "a stored errno stays";
     }
@@ -206,7 +206,7 @@ TEST(Lgamma, DoublePrecisionWarmUpPoints) {
   for (const auto& c : cases) {
     double r = 0;
     EXPECT_EQ(errno_after([&] { r = quorin::math::lgamma(c.z, pol); }), 0) << c.z;
-    EXPECT_EQ(bits(r), c.expected) << c.z;
+    EXPECT_EQ(bits_of(r), c.expected) << c.z;
   }
 }
 
@@ -255,7 +255,7 @@ TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {
       for (float (*f)(float) : {quorin_tgammaf, quorin_lgammaf}) {
         std::feclearexcept(FE_ALL_EXCEPT);
         std::feraiseexcept(flags);
-        volatile float result = f(from_bits(x));
+        volatile float result = f(float_from_bits(x));
         (void)result;
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags)
             << (f == quorin_tgammaf ? "tgammaf" : "lgammaf") << " of 0x" << std::hex << x;
@@ -277,7 +277,7 @@ struct reference_result {
 template <float (*frame)(float)>
 reference_result reference_of(float x) {
   reference_result r;
-  r.error = errno_after([&] { r.bits = bits(frame(x)); });
+  r.error = errno_after([&] { r.bits = bits_of(frame(x)); });
   return r;
 }
 constexpr auto tgamma_reference = reference_of<detail::reference_tgammaf>;
@@ -293,7 +293,7 @@ void expect_same_as_reference(float (*f)(float), reference_result (*reference)(f
     const int error = errno_after([&] { result = f(x); });
     const int after = std::fetestexcept(FE_ALL_EXCEPT);
     std::feclearexcept(FE_ALL_EXCEPT);
-    ASSERT_EQ(bits(result), expected.bits) << what << " at " << std::hexfloat << x;
+    ASSERT_EQ(bits_of(result), expected.bits) << what << " at " << std::hexfloat << x;
     ASSERT_EQ(error, expected.error) << what << " at " << std::hexfloat << x;
     ASSERT_EQ(after, flags) << what << " at " << std::hexfloat << x;
   }
@@ -302,7 +302,7 @@ void expect_same_as_reference(float (*f)(float), reference_result (*reference)(f
 // 64 floats on each side of x (x included).
 std::vector<float> around(float x) {
   std::vector<float> v;
-  for (int k = -64; k <= 64; ++k) v.push_back(from_bits(bits(x) + k));
+  for (int k = -64; k <= 64; ++k) v.push_back(float_from_bits(bits_of(x) + k));
   return v;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
@@ -73,14 +73,14 @@ TEST(Asinhf, RangesAndSpecialValues) {
 // non-NaN case above, boundaries, zeros and infinities included.
 TEST(Asinhf, IsExactlyOdd) {
   auto odd = [](std::uint32_t b) {
-    const float x = from_bits(b);
-    return bits(quorin_asinhf(-x)) == bits(-quorin_asinhf(x));
+    const float x = float_from_bits(b);
+    return bits_of(quorin_asinhf(-x)) == bits_of(-quorin_asinhf(x));
   };
   for (std::uint32_t b = 0; b < 0x7f800000u; b += 509) {
     ASSERT_TRUE(odd(b)) << std::hex << b;
   }
   for (const unary_case& c : asinh_cases) {
-    if (std::isnan(from_bits(c.input))) continue;
+    if (std::isnan(float_from_bits(c.input))) continue;
     EXPECT_TRUE(odd(c.input)) << c.what;
   }
 }
@@ -139,35 +139,35 @@ double sqrt1pm1_d(double t) {
 }
 
 const double_case double_cases[] = {
-    {acosh_d, bits(double(0x1p26)), 0x4032b708872320e2ull, 0, "acosh 2^26: closed form"},
-    {acosh_d, bits(double(0x1.000002p26)), 0x4032b708892320dfull, 0,
+    {acosh_d, bits_of(double(0x1p26)), 0x4032b708872320e2ull, 0, "acosh 2^26: closed form"},
+    {acosh_d, bits_of(double(0x1.000002p26)), 0x4032b708892320dfull, 0,
      "acosh above 2^26: log(x) + ln 2"},
-    {asinh_d, bits(double(0x1.fffffep-2)), 0x3fdecc2c9225f041ull, 0,
+    {asinh_d, bits_of(double(0x1.fffffep-2)), 0x3fdecc2c9225f041ull, 0,
      "asinh just below 0.5: log1p form"},
-    {asinh_d, bits(double(0x1p26)), 0x4032b708872320e2ull, 0, "asinh 2^26: closed form"},
-    {asinh_d, bits(double(0x1.000002p26)), 0x4032b708892320dfull, 0,
+    {asinh_d, bits_of(double(0x1p26)), 0x4032b708872320e2ull, 0, "asinh 2^26: closed form"},
+    {asinh_d, bits_of(double(0x1.000002p26)), 0x4032b708892320dfull, 0,
      "asinh above 2^26: asymptotic form"},
-    {asinh_d, bits(double(INFINITY)), 0x7ff0000000000000ull, 0,
+    {asinh_d, bits_of(double(INFINITY)), 0x7ff0000000000000ull, 0,
      "asinh +inf: nothing reports before the final narrowing"},
-    {asinh_d, bits(double(-INFINITY)), 0xfff0000000000000ull, ERANGE,
+    {asinh_d, bits_of(double(-INFINITY)), 0xfff0000000000000ull, ERANGE,
      "asinh -inf: the reflection narrows +inf to double, which reports"},
-    {atanh_d, bits(double(0x1.fffffep-27)), 0x3e4fffffe0000000ull, 0,
+    {atanh_d, bits_of(double(0x1.fffffep-27)), 0x3e4fffffe0000000ull, 0,
      "atanh just below 2^-26: x itself"},
-    {atanh_d, bits(double(0x1.fffffep-14)), 0x3f1fffffe2aaaaa3ull, 0,
+    {atanh_d, bits_of(double(0x1.fffffep-14)), 0x3f1fffffe2aaaaa3ull, 0,
      "atanh just below 2^-13: x + x^3/3"},
-    {atanh_d, bits(double(0x1p-13)), 0x3f20000001555556ull, 0,
+    {atanh_d, bits_of(double(0x1p-13)), 0x3f20000001555556ull, 0,
      "atanh 2^-13: difference of log1p values"},
-    {atanh_d, bits(double(0x1p-1)), 0x3fe193ea7aad030bull, 0, "atanh 0.5: log of the quotient"},
-    {atanh_d, bits(double(-0x1.fffffep-2)), 0xbfe193ea6557adbcull, 0,
+    {atanh_d, bits_of(double(0x1p-1)), 0x3fe193ea7aad030bull, 0, "atanh 0.5: log of the quotient"},
+    {atanh_d, bits_of(double(-0x1.fffffep-2)), 0xbfe193ea6557adbcull, 0,
      "atanh just above -0.5: difference of log1p values"},
     {atanh_d, 0x3feffffffffffffeull, 0x40325e4f7b2737faull, 0, "atanh 1 - 2^-52 is finite"},
     {atanh_d, 0x3fefffffffffffffull, 0x7ff0000000000000ull, ERANGE,
      "atanh 1 - 2^-53 is within the pole threshold"},
     {atanh_d, 0xbfefffffffffffffull, 0xfff0000000000000ull, ERANGE,
      "atanh -1 + 2^-53 is within the pole threshold"},
-    {sqrt1pm1_d, bits(0.75), 0x3fd4a9fea74be3a7ull, 0, "sqrt1p_minus1 0.75: the expm1 form"},
-    {sqrt1pm1_d, bits(1.0), 0x3fda827999fcef34ull, 0, "sqrt1p_minus1 1: sqrt(t + 1) - 1"},
-    {sqrt1pm1_d, bits(-1.0), 0xbff0000000000000ull, 0,
+    {sqrt1pm1_d, bits_of(0.75), 0x3fd4a9fea74be3a7ull, 0, "sqrt1p_minus1 0.75: the expm1 form"},
+    {sqrt1pm1_d, bits_of(1.0), 0x3fda827999fcef34ull, 0, "sqrt1p_minus1 1: sqrt(t + 1) - 1"},
+    {sqrt1pm1_d, bits_of(-1.0), 0xbff0000000000000ull, 0,
      "sqrt1p_minus1 -1: the square-root form, so log1p's pole test is not reached"},
 };
 
@@ -176,16 +176,16 @@ const double_case double_cases[] = {
 // positive floats only there and rests on this.
 TEST(InverseHyperbolicRoutines, AtanhIsExactlyOddBelowOneHalf) {
   for (std::uint32_t b = 0x32800000u; b < 0x3f000000u; b += 4099) {
-    const double x = from_bits(b);
-    ASSERT_EQ(bits(atanh_d(-x)), bits(-atanh_d(x))) << std::hexfloat << x;
+    const double x = float_from_bits(b);
+    ASSERT_EQ(bits_of(atanh_d(-x)), bits_of(-atanh_d(x))) << std::hexfloat << x;
   }
 }
 
 TEST(InverseHyperbolicRoutines, PickTheirRangesAtDoublePrecision) {
   for (const double_case& c : double_cases) {
     double result = 0;
-    const int e = errno_after([&] { result = c.routine(from_bits64(c.input)); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    const int e = errno_after([&] { result = c.routine(double_from_bits(c.input)); });
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
 }

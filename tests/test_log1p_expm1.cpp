@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin/math/log1p_expm1.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
@@ -35,7 +35,7 @@ TEST(Log1pf, ResultIsThePlatformsForEveryArgumentAboveMinusOne) {
     const float expected = ::log1pf(x);
     const int expected_errno = errno;
     errno = 0;
-    EXPECT_EQ(bits(quorin_log1pf(x)), bits(expected)) << x;
+    EXPECT_EQ(bits_of(quorin_log1pf(x)), bits_of(expected)) << x;
     EXPECT_EQ(errno, expected_errno) << x;
   }
 }
@@ -79,7 +79,7 @@ TEST(Expm1f, AgreesWithTheCorrectlyRoundedValueOnOrdinaryArguments) {
                {0x1p-20f, 0x1.000008p-20f},
                {10.0f, 0x1.5825dcp+14f},
                {-0.25f, -0x1.c50418p-3f}};
-  for (const auto& c : cases) EXPECT_EQ(bits(quorin_expm1f(c.x)), bits(c.expected)) << c.x;
+  for (const auto& c : cases) EXPECT_EQ(bits_of(quorin_expm1f(c.x)), bits_of(c.expected)) << c.x;
 }
 
 struct double_case {
@@ -93,16 +93,16 @@ TEST(Log1pDouble, SameTestsAtDoublePrecision) {
   const quorin::math::forwarding_errno_policy pol;
   const double just_above = -1 + 0x1p-53;
   const double_case cases[] = {
-      {-1.0, bits(-HUGE_VAL), ERANGE, "-1 is an overflow"},
+      {-1.0, bits_of(-HUGE_VAL), ERANGE, "-1 is an overflow"},
       {-1.5, default_nan_bits64, EDOM, "below -1"},
       {-INFINITY, default_nan_bits64, EDOM, "-inf"},
-      {just_above, bits(::log1p(just_above)), 0, "-1 + 2^-53 goes to the platform"},
-      {0x1p-1074, bits(::log1p(0x1p-1074)), 0, "no narrowing of a subnormal result"},
+      {just_above, bits_of(::log1p(just_above)), 0, "-1 + 2^-53 goes to the platform"},
+      {0x1p-1074, bits_of(::log1p(0x1p-1074)), 0, "no narrowing of a subnormal result"},
   };
   for (const auto& c : cases) {
     double result = 0;
     const int e = errno_after([&] { result = quorin::math::log1p(c.input, pol); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
 }
@@ -110,16 +110,16 @@ TEST(Log1pDouble, SameTestsAtDoublePrecision) {
 TEST(Expm1Double, NarrowsToDouble) {
   const quorin::math::forwarding_errno_policy pol;
   const double_case cases[] = {
-      {1000.0, bits(HUGE_VAL), ERANGE, "overflow inside the routine"},
-      {-1000.0, bits(-1.0), 0, "exactly -1"},
-      {1e-310, bits(1e-310), ERANGE, "subnormal double result is a denormal report"},
-      {-0.0, bits(-0.0), 0, "-0"},
-      {0x1p-53, bits(0x1p-53), 0, "below the double epsilon: x itself"},
+      {1000.0, bits_of(HUGE_VAL), ERANGE, "overflow inside the routine"},
+      {-1000.0, bits_of(-1.0), 0, "exactly -1"},
+      {1e-310, bits_of(1e-310), ERANGE, "subnormal double result is a denormal report"},
+      {-0.0, bits_of(-0.0), 0, "-0"},
+      {0x1p-53, bits_of(0x1p-53), 0, "below the double epsilon: x itself"},
   };
   for (const auto& c : cases) {
     double result = 0;
     const int e = errno_after([&] { result = quorin::math::expm1(c.input, pol); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
 }

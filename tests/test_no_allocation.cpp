@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "exported_interface.hpp"
-#include "input_sweep.hpp"
+#include "interface_calls.hpp"
+#include "stratified_inputs.hpp"
 #include "quorin_math_c99f.h"
 
 // --- declared not to throw ---------------------------------------------------------

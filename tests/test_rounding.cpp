@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "fp_flags.hpp"
 #include "quorin/math/rounding.hpp"
 #include "quorin_math_c99f.h"
@@ -29,8 +29,8 @@ void expect_float_cases(const char* name, float (*f)(float), const float_case* b
     float result = 0;
     int e = 0;
     const int raised =
-        flags_raised_by([&] { e = errno_after([&] { result = f(from_bits(c->x)); }); });
-    EXPECT_EQ(bits(result), c->expected) << name << ": " << c->what;
+        flags_raised_by([&] { e = errno_after([&] { result = f(float_from_bits(c->x)); }); });
+    EXPECT_EQ(bits_of(result), c->expected) << name << ": " << c->what;
     EXPECT_EQ(e, c->expected_errno) << name << ": " << c->what;
     EXPECT_TRUE(flags_as_required(raised, c->must_raise, c->must_not_raise))
         << name << ": " << c->what;
@@ -98,7 +98,7 @@ TEST(Truncf, BothCodePathsAgreeInEveryMode) {
   const unsigned saved = _mm_getcsr();
   for (unsigned mode : {0x0000u, 0x2000u, 0x4000u, 0x6000u, 0x8040u}) {
     for (const float_case& c : trunc_cases) {
-      const float x = from_bits(c.x);
+      const float x = float_from_bits(c.x);
       const int expected_flags = std::isnan(x) ? FE_INVALID : 0;
       for (bool use_sse41 : {false, true}) {
         if (use_sse41 && !has_sse41) continue;
@@ -109,7 +109,7 @@ TEST(Truncf, BothCodePathsAgreeInEveryMode) {
             [&] { e = errno_after([&] { result = use_sse41 ? sse41(x) : generic(x); }); });
         _mm_setcsr(saved);
         const char* path = use_sse41 ? "roundss" : "bits";
-        EXPECT_EQ(bits(result), c.expected) << path << ", mode " << mode << ": " << c.what;
+        EXPECT_EQ(bits_of(result), c.expected) << path << ", mode " << mode << ": " << c.what;
         EXPECT_EQ(e, c.expected_errno) << path << ", mode " << mode << ": " << c.what;
         EXPECT_EQ(flags, expected_flags) << path << ", mode " << mode << ": " << c.what;
       }
@@ -150,9 +150,9 @@ TEST(Lroundf, NearestIntegerWithRangeErrors) {
     long long ll = 0;
     int e = 0, ee = 0;
     const int raised =
-        flags_raised_by([&] { e = errno_after([&] { l = quorin_lroundf(from_bits(c.x)); }); });
+        flags_raised_by([&] { e = errno_after([&] { l = quorin_lroundf(float_from_bits(c.x)); }); });
     const int raised_ll =
-        flags_raised_by([&] { ee = errno_after([&] { ll = quorin_llroundf(from_bits(c.x)); }); });
+        flags_raised_by([&] { ee = errno_after([&] { ll = quorin_llroundf(float_from_bits(c.x)); }); });
     EXPECT_EQ(l, c.expected) << "lroundf: " << c.what;
     EXPECT_EQ(e, c.expected_errno) << "lroundf: " << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << "lroundf: " << c.what;

@@ -3,8 +3,11 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <iterator>
 
-#include "float_bits.hpp"
+#include <xmmintrin.h>
+
+#include "bit_patterns.hpp"
 #include "fp_flags.hpp"
 #include "quorin_math_c99f.h"
 
@@ -24,8 +27,8 @@ void expect_pairs(float (*f)(float, float), const char* name, const pair_case* b
     float result = 0;
     int e = 0;
     const int raised = flags_raised_by(
-        [&] { e = errno_after([&] { result = f(from_bits(c->x), from_bits(c->y)); }); });
-    EXPECT_EQ(bits(result), c->expected) << name << ": " << c->what;
+        [&] { e = errno_after([&] { result = f(float_from_bits(c->x), float_from_bits(c->y)); }); });
+    EXPECT_EQ(bits_of(result), c->expected) << name << ": " << c->what;
     EXPECT_EQ(e, 0) << name << ": " << c->what;
     EXPECT_TRUE(flags_as_required(raised, c->must_raise, c->must_not_raise))
         << name << ": " << c->what;
@@ -54,6 +57,8 @@ TEST(Fmaxf, LargerArgumentIgnoringOneNan) {
       {0x3f800000, 0x40000000, 0x40000000, "(1, 2) -> 2"},
       {0xff800000, 0xff7fffff, 0xff7fffff, "(-inf, -FLT_MAX) -> -FLT_MAX"},
       {0x7fc00001, 0xffc00002, 0xffc00002, "two NaNs -> the second, bit for bit"},
+      {0x7fc00001, 0x7fa00002, 0x7fa00002, "two NaNs, y signalling: y stays signalling", 0,
+       FE_INVALID},
   };
   expect_pairs(quorin_fmaxf, "fmaxf", std::begin(cases), std::end(cases));
 }
@@ -67,6 +72,8 @@ TEST(Fminf, SmallerArgumentIgnoringOneNan) {
       {0x3f800000, 0x40000000, 0x3f800000, "(1, 2) -> 1"},
       {0x00000001, 0x80000001, 0x80000001, "subnormals of either sign"},
       {0x7f800001, 0x7fc00002, 0x7fc00002, "two NaNs -> the second", FE_INVALID},
+      {0xffc00000, 0xffa00001, 0xffa00001, "two NaNs, y signalling: y stays signalling", 0,
+       FE_INVALID},
   };
   expect_pairs(quorin_fminf, "fminf", std::begin(cases), std::end(cases));
 }
@@ -100,8 +107,8 @@ TEST(Hypotf, ScaledMagnitudeWithOverflowOnlyForInfinity) {
     float result = 0;
     int e = 0;
     const int raised = flags_raised_by(
-        [&] { e = errno_after([&] { result = quorin_hypotf(from_bits(c.x), from_bits(c.y)); }); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+        [&] { e = errno_after([&] { result = quorin_hypotf(float_from_bits(c.x), float_from_bits(c.y)); }); });
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
@@ -124,9 +131,35 @@ TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
   };
   for (const auto& c : cases) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    quorin_hypotf(from_bits(c.x), from_bits(c.y));
+    quorin_hypotf(float_from_bits(c.x), float_from_bits(c.y));
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), c.expected_flags) << c.what;
   }
+}
+
+// Under denormals-are-zero the comparisons see a subnormal as zero, and the argument chosen
+// still comes back bit for bit: maxss and minss would hand back a zero in its place.
+TEST(FmaxfFminf, ChosenArgumentBitForBitUnderDenormalsAreZero) {
+  const struct {
+    float (*f)(float, float);
+    std::uint32_t x, y, expected;
+    const char* what;
+  } cases[] = {
+      {quorin_fmaxf, 0x00000200, 0xbf800000, 0x00000200, "fmaxf(s, -1) -> s"},
+      {quorin_fmaxf, 0xbf800000, 0x00000200, 0x00000200, "fmaxf(-1, s) -> s"},
+      {quorin_fmaxf, 0x00000200, 0x00000000, 0x00000200, "fmaxf(s, 0): equal, x"},
+      {quorin_fmaxf, 0x00000000, 0x80000200, 0x00000000, "fmaxf(0, -s): equal, x"},
+      {quorin_fminf, 0x00000200, 0x3f800000, 0x00000200, "fminf(s, 1) -> s"},
+      {quorin_fminf, 0x3f800000, 0x80000200, 0x80000200, "fminf(1, -s) -> -s"},
+      {quorin_fminf, 0x80000200, 0x00000200, 0x80000200, "fminf(-s, s): equal, x"},
+  };
+  const unsigned int saved = _mm_getcsr();
+  _mm_setcsr(saved | 0x8040);  // flush-to-zero and denormals-are-zero
+  std::uint32_t results[std::size(cases)];
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    results[i] = bits_of(cases[i].f(float_from_bits(cases[i].x), float_from_bits(cases[i].y)));
+  _mm_setcsr(saved);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(results[i], cases[i].expected) << cases[i].what;
 }
 
 }  // namespace

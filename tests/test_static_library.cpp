@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "exported_interface.hpp"
-#include "float_bits.hpp"
-#include "input_sweep.hpp"
+#include "interface_calls.hpp"
+#include "bit_patterns.hpp"
+#include "stratified_inputs.hpp"
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST(StaticLibrary, SameBitsAndErrnoAsTheSharedObject) {
       const call_outcome a = call_function(linked[k], in.x, in.y);
       const call_outcome b = call_function(shared[k], in.x, in.y);
       if ((a.value != b.value || a.error != b.error) && ++differences <= 3)
-        ADD_FAILURE() << linked[k].info->name << " at bits 0x" << std::hex << bits(in.x)
-                      << ", 0x" << bits(in.y) << ": static 0x" << a.value << " errno "
+        ADD_FAILURE() << linked[k].info->name << " at bits 0x" << std::hex << bits_of(in.x)
+                      << ", 0x" << bits_of(in.y) << ": static 0x" << a.value << " errno "
                       << std::dec << a.error << ", shared 0x" << std::hex << b.value
                       << " errno " << std::dec << b.error;
     }

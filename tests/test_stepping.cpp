@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "fp_flags.hpp"
 #include "quorin_math_c99f.h"
 
@@ -70,9 +70,9 @@ TEST(Nextafterf, StepsEveryKindOfFloat) {
     float result = 0;
     int e = 0;
     const int raised = flags_raised_by([&] {
-      e = errno_after([&] { result = quorin_nextafterf(from_bits(c.x), from_bits(c.y)); });
+      e = errno_after([&] { result = quorin_nextafterf(float_from_bits(c.x), float_from_bits(c.y)); });
     });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
@@ -98,7 +98,7 @@ TEST(Nextafterf, LandsOnTheOrderedNeighbour) {
           const std::int64_t q = p + direction;
           const std::uint32_t expected =
               q >= 0 ? static_cast<std::uint32_t>(q) : static_cast<std::uint32_t>(-q) | 0x80000000u;
-          ASSERT_EQ(bits(quorin_nextafterf(from_bits(x), toward)), expected)
+          ASSERT_EQ(bits_of(quorin_nextafterf(float_from_bits(x), toward)), expected)
               << std::hex << "x 0x" << x << " direction " << direction;
         }
       }
@@ -133,8 +133,8 @@ TEST(Nexttowardf, ComparesTheDirectionInLongDouble) {
     float result = 0;
     int e = 0;
     const int raised = flags_raised_by(
-        [&] { e = errno_after([&] { result = quorin_nexttowardf(from_bits(c.x), c.y); }); });
-    EXPECT_EQ(bits(result), c.expected) << c.what;
+        [&] { e = errno_after([&] { result = quorin_nexttowardf(float_from_bits(c.x), c.y); }); });
+    EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise)) << c.what;
   }
@@ -160,7 +160,7 @@ TEST(Nexttowardf, NanDirectionGivesItsNanAsFloat) {
   for (const auto& c : cases) {
     float result = 0;
     const int e = errno_after([&] { result = quorin_nexttowardf(1.0f, c.y); });
-    EXPECT_EQ(bits(result), c.expected);
+    EXPECT_EQ(bits_of(result), c.expected);
     EXPECT_EQ(e, 0);
   }
 }
@@ -174,12 +174,12 @@ TEST(Nextafterf, FlushToZeroModesStepFromZeroToFltMin) {
     const float down = quorin_nextafterf(-0.0f, -1.0f);
     const float toward = quorin_nexttowardf(0.0f, -1.0L);
     _mm_setcsr(saved);
-    EXPECT_EQ(bits(up), 0x00800000u) << "mode " << mode;
-    EXPECT_EQ(bits(down), 0x80800000u) << "mode " << mode;
-    EXPECT_EQ(bits(toward), 0x80800000u) << "mode " << mode;
+    EXPECT_EQ(bits_of(up), 0x00800000u) << "mode " << mode;
+    EXPECT_EQ(bits_of(down), 0x80800000u) << "mode " << mode;
+    EXPECT_EQ(bits_of(toward), 0x80800000u) << "mode " << mode;
   }
   // The mode is read on every call, not remembered.
-  EXPECT_EQ(bits(quorin_nextafterf(0.0f, 1.0f)), 0x00000001u);
+  EXPECT_EQ(bits_of(quorin_nextafterf(0.0f, 1.0f)), 0x00000001u);
 }
 
 }  // namespace

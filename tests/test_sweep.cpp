@@ -9,14 +9,14 @@
 #include <cstring>
 #include <thread>
 
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 #include "sweep.hpp"
 
 using namespace quorin_tool;
 
 namespace {
 
-using quorin_harness::bits_of;
+using quorin::math::detail::bits_of;
 
 // The context holds the one input the faulty functions fail on.
 std::uint64_t aborts_on(const void* context, float x) {

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "exported_interface.hpp"
-#include "harness/sweep_engine.hpp"
-#include "input_sweep.hpp"
+#include "interface_calls.hpp"
+#include "harness/worker_pool.hpp"
+#include "stratified_inputs.hpp"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "elf_symbols.hpp"
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "quorin_math_c99f.h"
 
 namespace {
@@ -132,10 +132,10 @@ TEST(Warmup, SteppingConstantsAfterLoad) {
     problems += expect_all(i.min_shift, true);  // warmed at load
     problems += expect_all(i.smallest, false);  // nothing warms it
     // A step that never needs the smallest value leaves m alone...
-    if (bits(quorin_nextafterf(1.0f, 2.0f)) != 0x3f800001u) problems += "1 up is wrong\n";
+    if (bits_of(quorin_nextafterf(1.0f, 2.0f)) != 0x3f800001u) problems += "1 up is wrong\n";
     problems += expect_all(i.smallest, false);
     // ...and the first step from zero sets it.
-    if (bits(quorin_nextafterf(0.0f, 1.0f)) != 0x00000001u) problems += "0 up is wrong\n";
+    if (bits_of(quorin_nextafterf(0.0f, 1.0f)) != 0x00000001u) problems += "0 up is wrong\n";
     problems += expect_all(i.smallest, true);
     return problems;
   });
@@ -183,8 +183,8 @@ TEST(Warmup, FirstNextafterCallsAtTheSameMoment) {
       float x, y;
     } calls[] = {{0.0f, 1.0f},
                  {-0.0f, -1.0f},
-                 {from_bits(0x00000005), 1.0f},
-                 {from_bits(0x80800000), 0.0f},
+                 {float_from_bits(0x00000005), 1.0f},
+                 {float_from_bits(0x80800000), 0.0f},
                  {1.0f, 2.0f}};
     constexpr int n = sizeof calls / sizeof calls[0];
     std::vector<std::uint32_t> results(thread_count * n);
@@ -194,7 +194,7 @@ TEST(Warmup, FirstNextafterCallsAtTheSameMoment) {
       pool.emplace_back([&, t] {
         line.wait();
         for (int k = 0; k < n; ++k)
-          results[t * n + k] = bits(quorin_nextafterf(calls[k].x, calls[k].y));
+          results[t * n + k] = bits_of(quorin_nextafterf(calls[k].x, calls[k].y));
       });
     for (auto& t : pool) t.join();
     std::string problems;
@@ -202,7 +202,7 @@ TEST(Warmup, FirstNextafterCallsAtTheSameMoment) {
     for (int t = 0; t < thread_count; ++t)
       for (int k = 0; k < n; ++k) {
         if (results[t * n + k] != expected[k] ||
-            results[t * n + k] != bits(quorin_nextafterf(calls[k].x, calls[k].y)))
+            results[t * n + k] != bits_of(quorin_nextafterf(calls[k].x, calls[k].y)))
           problems += "thread " + std::to_string(t) + " call " + std::to_string(k) +
                       " differs from the single-thread result\n";
       }
@@ -228,8 +228,8 @@ TEST(Warmup, SpecialFunctionsFromManyThreadsAtOnce) {
     // Arguments across every interval of erf and lgamma, both signs, and the specials.
     std::vector<float> inputs;
     for (std::uint32_t b = 0; b < 0x7f800000u; b += 0x7f800000u / 1024) {
-      inputs.push_back(from_bits(b));
-      inputs.push_back(from_bits(b | 0x80000000u));
+      inputs.push_back(float_from_bits(b));
+      inputs.push_back(float_from_bits(b | 0x80000000u));
     }
     for (float x : {0.5f, 1.5f, 2.5f, 4.5f, 5.75f, 28.0f, -2.0f, INFINITY, -INFINITY, NAN})
       inputs.push_back(x);
@@ -243,7 +243,7 @@ TEST(Warmup, SpecialFunctionsFromManyThreadsAtOnce) {
       const unary_function f = functions[k / inputs.size()];
       errno = 0;
       const float value = f(inputs[k % inputs.size()]);
-      return outcome{bits(value), errno};
+      return outcome{bits_of(value), errno};
     };
     std::vector<outcome> results(thread_count * per_thread);
     start_line line(thread_count);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "float_bits.hpp"
+#include "bit_patterns.hpp"
 #include "fp_flags.hpp"
 
 // One row: argument and expected result as bit patterns, the errno the call must leave, what
@@ -30,8 +30,8 @@ void expect_unary_cases(const char* name, float (*f)(float), const unary_case (&
     float result = 0;
     int e = 0;
     const int raised =
-        flags_raised_by([&] { e = errno_after([&] { result = f(from_bits(c.input)); }); });
-    EXPECT_EQ(bits(result), c.expected) << name << "(0x" << std::hex << c.input << "): " << c.what;
+        flags_raised_by([&] { e = errno_after([&] { result = f(float_from_bits(c.input)); }); });
+    EXPECT_EQ(bits_of(result), c.expected) << name << "(0x" << std::hex << c.input << "): " << c.what;
     EXPECT_EQ(e, c.expected_errno) << name << "(0x" << std::hex << c.input << "): " << c.what;
     EXPECT_TRUE(flags_as_required(raised, c.must_raise, c.must_not_raise))
         << name << "(0x" << std::hex << c.input << "): " << c.what;

@@ -9,19 +9,22 @@
 // --stride K takes every K-th float of each range only, for a quick look. --range R keeps
 // the ranges whose text starts with R (as printed, "[16," say), so that a full run can take
 // one range of a function at a time.
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "harness/command_line.hpp"
 #include "measure.hpp"
 
 namespace {
 
 using namespace quorin_error_bounds;
+
+constexpr const char* usage =
+    "usage: quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]";
 
 void print(const fast_path_row& row, const answered_range& r, const range_errors& e,
            std::uint64_t stride, bool ok) {
@@ -35,46 +38,31 @@ void print(const fast_path_row& row, const answered_range& r, const range_errors
   std::fflush(stdout);
 }
 
-[[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr,
-               "quorin-error-bounds: %s\n"
-               "usage: quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]\n",
-               why);
-  std::exit(2);
-}
-
-std::uint64_t whole_number(const char* text, std::uint64_t lo, std::uint64_t hi) {
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long v = std::strtoull(text, &end, 10);
-  if (!*text || *end || errno || text[0] == '-' || v < lo || v > hi) {
-    usage("a whole number is expected");
-  }
-  return v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (quorin_harness::output_closed("quorin-error-bounds")) return 1;
   measure_options options;
   std::vector<std::string> wanted;
   std::string prefix;
-  for (int a = 1; a < argc; ++a) {
-    if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
-      options.threads = static_cast<unsigned>(whole_number(argv[++a], 1, 1024));
-    } else if (std::strcmp(argv[a], "--stride") == 0 && a + 1 < argc) {
-      options.stride = whole_number(argv[++a], 1, 0xffffffffu);
-    } else if (std::strcmp(argv[a], "--range") == 0 && a + 1 < argc) {
-      prefix = argv[++a];
-    } else if (argv[a][0] == '-') {
-      usage("unknown option");
-    } else if (!quorin::math::detail::find_fast_path(argv[a])) {
-      usage("not a function with a fast path");
-    } else {
-      wanted.emplace_back(argv[a]);
-    }
-  }
-  int measured = 0, exceeded = 0;
+  quorin_harness::option_parser parser("quorin-error-bounds", usage);
+  parser.help([] { std::printf("%s\n\n--threads 1 to 1024 (default 6), --stride 1 to 2^32\n", usage); })
+      .number("--threads", options.threads, 1, quorin_harness::max_threads)
+      .number("--stride", options.stride, 1, std::uint64_t{1} << 32)
+      .word("--range", "the start of a range",
+            [&](std::string_view v) {
+              prefix = v;
+              return std::string();
+            })
+      .operands([&](std::string_view f) {
+        if (!quorin::math::detail::find_fast_path(f)) {
+          return std::string(f) + " has no fast path";
+        }
+        wanted.emplace_back(f);
+        return std::string();
+      });
+  if (const auto status = parser.parse(argc - 1, argv + 1)) return *status;
+  unsigned measured = 0, exceeded = 0;
   double seconds = 0;
   for (const fast_path_row& row : quorin::math::detail::fast_paths) {
     bool take = wanted.empty();
@@ -90,9 +78,9 @@ int main(int argc, char** argv) {
       seconds += e.seconds;
     }
   }
-  std::printf("%d range%s measured in %.1f s on %u thread%s: %d exceed%s a bound\n", measured,
-              measured == 1 ? "" : "s", seconds, options.threads,
-              options.threads == 1 ? "" : "s", exceeded, exceeded == 1 ? "s" : "");
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
-  return exceeded ? 1 : 0;
+  std::printf("%s measured in %.1f s on %s: %u exceed%s a bound\n",
+              quorin_harness::counted(measured, "range", "ranges").c_str(), seconds,
+              quorin_harness::counted(options.threads, "thread", "threads").c_str(), exceeded,
+              exceeded == 1 ? "s" : "");
+  return quorin_harness::finish_output("quorin-error-bounds", exceeded ? 1 : 0);
 }

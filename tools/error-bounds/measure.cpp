@@ -8,8 +8,8 @@
 
 #include "accuracy/functions.hpp"
 #include "accuracy/mpfr_binary32.hpp"
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "harness/worker_pool.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_error_bounds {
 namespace {
@@ -25,11 +25,11 @@ constexpr std::uint64_t chunk_inputs = 4096;
 
 // Floats in increasing order of value as consecutive integers.
 std::uint32_t ordered(float f) {
-  const std::uint32_t b = quorin_harness::bits_of(f);
+  const std::uint32_t b = quorin::math::detail::bits_of(f);
   return (b & 0x80000000u) ? ~b : b | 0x80000000u;
 }
 float from_ordered(std::uint32_t k) {
-  return quorin_harness::float_of((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
+  return quorin::math::detail::float_from_bits((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
 }
 
 // The error of value at x: relative to |f(x)|, or to row.scale(x) where the range's errors
@@ -72,7 +72,7 @@ range_errors measure(const fast_path_row& row, const answered_range& r,
   range_errors result;
   result.inputs = (std::uint64_t{ordered(floats.hi)} - first) / stride + 1;
   std::mutex lock;
-  quorin_harness::sweep_plan plan;
+  quorin_harness::pool_plan plan;
   plan.total = result.inputs;
   plan.threads = options.threads;
   plan.chunk = chunk_inputs;

@@ -1,4 +1,4 @@
-// Loads two builds of the library (a reference, typically built before a change, and a
+// Loads two builds of the library (a baseline, typically built before a change, and a
 // candidate) and calls both on the same inputs in the same floating-point state, comparing
 // what a C program can see afterwards: the result bits, errno, the five exception flags as
 // fetestexcept(FE_ALL_EXCEPT) reports them, and the control state (rounding mode, flush-to-
@@ -22,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "harness/fp_state.hpp"
+#include "harness/worker_pool.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace {
 
@@ -33,8 +35,8 @@ using quorin_interface::exported_function;
 
 // --- the floating-point state -----------------------------------------------------------
 
-constexpr std::uint32_t mxcsr_default = 0x1f80;  // all exceptions masked, round to nearest
-constexpr std::uint16_t x87_control_default = 0x037f;
+using quorin_harness::mxcsr_default;
+using quorin_harness::x87_control_default;
 constexpr std::uint16_t x87_c1 = 0x0200, x87_c0 = 0x0100, x87_c2 = 0x0400, x87_c3 = 0x4000;
 
 // The flags (and x87 condition codes) a caller had set before the call.
@@ -44,25 +46,7 @@ struct caller_flags {
 };
 
 // A mode: the control state every call of a sweep runs in.
-struct mode {
-  const char* name;
-  std::uint32_t mxcsr;  // rounding, flush-to-zero, denormals-are-zero, masks
-  std::uint16_t x87_control;
-};
-
-// MXCSR keeps the rounding mode in bits 13-14, the x87 control word in bits 10-11, with the
-// same encoding; flush-to-zero is MXCSR bit 15, denormals-are-zero bit 6.
-constexpr mode rounding(const char* name, std::uint32_t rc) {
-  return {name, mxcsr_default | rc << 13,
-          static_cast<std::uint16_t>(x87_control_default | rc << 10)};
-}
-const mode all_modes[] = {
-    rounding("nearest", 0),
-    rounding("downward", 1),
-    rounding("upward", 2),
-    rounding("towardzero", 3),
-    {"ftz-daz", mxcsr_default | 0x8040, x87_control_default},
-};
+using mode = quorin_harness::fp_state;
 
 struct x87_environment {
   std::uint16_t control, pad0, status, pad1;
@@ -194,7 +178,7 @@ outcome run_one(const sweep& s, void* fn, const arguments& a, const mode& m,
 struct mismatch {
   std::uint32_t input;
   caller_flags before;
-  outcome reference, candidate;
+  outcome baseline, candidate;
 };
 
 enum class flag_rule { equal, subset };
@@ -212,11 +196,11 @@ struct options {
 };
 
 // Returns the number of mismatches.
-std::uint64_t run(const sweep& s, void* reference, void* candidate, const mode& m,
+std::uint64_t run(const sweep& s, void* baseline, void* candidate, const mode& m,
                   const options& o) {
   const bool every_input = o.full || m.mxcsr == mxcsr_default;
   const quorin_harness::stratified_sample sample{o.per_binade};
-  quorin_harness::sweep_plan plan;
+  quorin_harness::pool_plan plan;
   plan.total = every_input ? std::uint64_t{1} << 32 : sample.size();
   plan.chunk = 1u << 16;
   plan.threads = o.threads;
@@ -229,17 +213,18 @@ std::uint64_t run(const sweep& s, void* reference, void* candidate, const mode& 
       plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
         for (std::uint64_t i = begin; i < end; ++i) {
           const std::uint32_t input = every_input ? static_cast<std::uint32_t>(i) : sample[i];
-          arguments a{quorin_harness::float_of(input), s.y, s.wide_y};
+          arguments a{quorin::math::detail::float_from_bits(input), s.y, s.wide_y};
           if (s.second_is_x) a.y = a.x, a.wide_y = a.x;
           const caller_flags& f = patterns[((input * 0x9e3779b1u) >> 24) % patterns.size()];
-          const outcome r = run_one(s, reference, a, m, f);
+          const outcome r = run_one(s, baseline, a, m, f);
           const outcome c = run_one(s, candidate, a, m, f);
           if (!agree(r, c, o.rule)) found.add(i, {input, f, r, c});
         }
-        set_state(all_modes[0], {0, 0});
+        set_state(quorin_harness::all_fp_states[0], {0, 0});
       });
-  std::printf("%-22s %-10s %10" PRIu64 " inputs %8" PRIu64 " mismatches %7.1f s\n", s.label.c_str(),
-              m.name, plan.total, found.count(), seconds);
+  std::printf("%-22s %-10s %10" PRIu64 " %-6s %8" PRIu64 " %-10s %7.1f s\n", s.label.c_str(),
+              m.name, plan.total, plan.total == 1 ? "input" : "inputs", found.count(),
+              found.count() == 1 ? "mismatch" : "mismatches", seconds);
   for (const mismatch& x : found.first()) {
     auto show = [](const char* who, const outcome& r) {
       std::printf("    %s: 0x%08" PRIx64
@@ -248,95 +233,68 @@ std::uint64_t run(const sweep& s, void* reference, void* candidate, const mode& 
     };
     std::printf("  input 0x%08" PRIx32 ", flags before: x87 0x%04x mxcsr 0x%02x\n", x.input,
                 x.before.x87_status, x.before.mxcsr_flags);
-    show("reference", x.reference);
+    show("baseline", x.baseline);
     show("candidate", x.candidate);
   }
   std::fflush(stdout);
   return found.count();
 }
 
-void* open_library(const char* path) {
-  // Distinct files load as distinct objects even though both carry the same soname.
-  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "quorin-identity: %s\n", dlerror());
-    std::exit(2);
-  }
-  return handle;
+void* open_library(std::string_view path) {
+  return quorin_interface::open_shared_object("quorin-identity", std::string(path).c_str());
 }
 
 constexpr const char* usage =
-    "usage: quorin-identity REFERENCE.so CANDIDATE.so [FUNC[,FUNC...]|all]...\n"
-    "           [--modes MODE[,MODE...]] [--flags equal|subset] [--sample N] [--full]\n"
-    "           [--threads N]\n";
-
-int usage_error(const std::string& problem) {
-  std::fprintf(stderr, "quorin-identity: %s\n%s", problem.c_str(), usage);
-  return 2;
-}
+    "usage: quorin-identity BASELINE.so CANDIDATE.so [FUNC[,FUNC...]|all]... "
+    "[--modes MODE[,MODE...]|all] [--flags equal|subset] [--sample N] [--full] [--threads N]";
 
 void print_help(const std::vector<sweep>& sweeps) {
-  std::printf("%s\nmodes:", usage);
-  for (const mode& m : all_modes) std::printf(" %s", m.name);
+  std::printf("%s\n\nmodes:", usage);
+  for (const mode& m : quorin_harness::all_fp_states) std::printf(" %s", m.name);
   std::printf(" (default: all)\nsweeps:");
   for (const sweep& s : sweeps) std::printf(" %s", s.label.c_str());
-  std::printf("\n");
-}
-
-bool read_count(const char* text, unsigned& out) {
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || n < 1) return false;
-  out = static_cast<unsigned>(n);
-  return true;
+  std::printf("\n--sample takes 4 to %u patterns per binade (default %u), --threads 1 to %u.\n",
+              quorin_harness::max_per_binade, options{}.per_binade,
+              static_cast<unsigned>(quorin_harness::max_threads));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (quorin_harness::output_closed("quorin-identity")) return 1;
   const std::vector<sweep> sweeps = all_sweeps();
   options o;
   std::vector<const mode*> modes;
   std::vector<std::string_view> wanted;
-  std::vector<const char*> paths;
-  for (int a = 1; a < argc; ++a) {
-    const std::string_view arg = argv[a];
-    const char* value = a + 1 < argc ? argv[a + 1] : nullptr;
-    if (arg == "--help" || arg == "-h") {
-      print_help(sweeps);
-      return 0;
-    } else if (arg == "--full") {
-      o.full = true;
-    } else if (arg == "--threads" || arg == "--sample") {
-      if (!value || !read_count(value, arg == "--threads" ? o.threads : o.per_binade))
-        return usage_error(std::string(arg) + " needs a positive count");
-      ++a;
-    } else if (arg == "--flags") {
-      if (!value || (std::string_view(value) != "equal" && std::string_view(value) != "subset"))
-        return usage_error("--flags is equal or subset");
-      o.rule = std::string_view(value) == "equal" ? flag_rule::equal : flag_rule::subset;
-      ++a;
-    } else if (arg == "--modes") {
-      if (!value) return usage_error("--modes needs a list");
-      for (std::string_view w : words(value, ',')) {
-        const mode* found = nullptr;
-        for (const mode& m : all_modes)
-          if (w == m.name) found = &m;
-        if (!found) return usage_error("unknown mode '" + std::string(w) + "'");
-        modes.push_back(found);
-      }
-      ++a;
-    } else if (!arg.empty() && arg.front() == '-') {
-      return usage_error("unknown option '" + std::string(arg) + "'");
-    } else if (paths.size() < 2) {
-      paths.push_back(argv[a]);
-    } else {
-      for (std::string_view w : words(arg, ',')) wanted.push_back(w);
-    }
-  }
-  if (paths.size() < 2) return usage_error("name the reference and the candidate");
+  std::vector<std::string_view> paths;
+  quorin_harness::option_parser parser("quorin-identity", usage);
+  parser.help([&] { print_help(sweeps); })
+      .flag("--full", o.full)
+      .number("--threads", o.threads, 1, quorin_harness::max_threads)
+      .number("--sample", o.per_binade, 4, quorin_harness::max_per_binade)
+      .word("--flags", "equal or subset",
+            [&](std::string_view v) -> std::string {
+              if (v != "equal" && v != "subset") return "--flags is equal or subset";
+              o.rule = v == "equal" ? flag_rule::equal : flag_rule::subset;
+              return "";
+            })
+      .word("--modes", "a list of modes",
+            [&](std::string_view v) {
+              std::string problem;
+              for (const mode* m : quorin_harness::read_fp_states(v, problem)) modes.push_back(m);
+              return problem;
+            })
+      .operands([&](std::string_view arg) {
+        if (paths.size() < 2) paths.push_back(arg);
+        else
+          for (std::string_view w : words(arg, ',')) wanted.push_back(w);
+        return std::string();
+      });
+  if (const auto status = parser.parse(argc - 1, argv + 1)) return *status;
+  auto usage_error = [&](const std::string& problem) { return parser.refuse(problem); };
+  if (paths.size() < 2) return usage_error("name the baseline and the candidate");
   if (modes.empty())
-    for (const mode& m : all_modes) modes.push_back(&m);
+    for (const mode& m : quorin_harness::all_fp_states) modes.push_back(&m);
   auto chosen = [&](const sweep& s) {
     if (wanted.empty()) return true;
     for (std::string_view w : wanted)
@@ -348,32 +306,35 @@ int main(int argc, char** argv) {
     for (const sweep& s : sweeps) known = known || s.function->name == w || s.label == w;
     if (!known) return usage_error("unknown function '" + std::string(w) + "'");
   }
-  void* reference = open_library(paths[0]);
+  void* baseline = open_library(paths[0]);
   void* candidate = open_library(paths[1]);
-  if (reference == candidate) {
+  if (baseline == candidate) {
     std::fprintf(stderr, "quorin-identity: both paths name the same object\n");
     return 2;
   }
-  std::printf("identity: flags %s, %u threads, sampled modes %u inputs per binade%s\n",
-              o.rule == flag_rule::equal ? "equal" : "a subset of the reference's", o.threads,
-              o.per_binade, o.full ? " (--full: every input in every mode)" : "");
+  std::printf("identity: flags %s, %s, sampled modes %s per binade%s\n",
+              o.rule == flag_rule::equal ? "equal" : "a subset of the baseline's",
+              quorin_harness::counted(o.threads, "thread", "threads").c_str(),
+              quorin_harness::counted(o.per_binade, "input", "inputs").c_str(),
+              o.full ? " (--full: every input in every mode)" : "");
   std::uint64_t failures = 0;
   int compared = 0;
   for (const mode* m : modes) {
     for (const sweep& s : sweeps) {
       if (!chosen(s)) continue;
       const std::string symbol(s.function->symbol);
-      void* a = dlsym(reference, symbol.c_str());
+      void* a = dlsym(baseline, symbol.c_str());
       void* b = dlsym(candidate, symbol.c_str());
       if (!a || !b) {
         std::printf("%-22s not in %s, skipped\n", s.label.c_str(),
-                    !a ? "the reference" : "the candidate");
+                    !a ? "the baseline" : "the candidate");
         continue;
       }
       failures += run(s, a, b, *m, o);
       ++compared;
     }
   }
-  std::printf("identity: %d sweeps, %" PRIu64 " mismatches\n", compared, failures);
-  return failures == 0 ? 0 : 1;
+  std::printf("identity: %s, %s\n", quorin_harness::counted(compared, "sweep", "sweeps").c_str(),
+              quorin_harness::counted(failures, "mismatch", "mismatches").c_str());
+  return quorin_harness::finish_output("quorin-identity", failures == 0 ? 0 : 1);
 }

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "harness/float_bits.hpp"
+#include "harness/long_double_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_tool {
 namespace {
@@ -21,7 +22,18 @@ std::optional<float> parse_bits(std::string_view text) {
   std::uint32_t bits = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bits, 16);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return quorin_harness::float_of(bits);
+  return quorin::math::detail::float_from_bits(bits);
+}
+
+// The float as a long double, a NaN's quiet bit and payload included: the x87 conversion
+// would quiet a signalling NaN, so a NaN is built on the bits (sign and all-ones exponent,
+// the integer bit, then the float's 23 fraction bits at the top of the significand).
+long double widen_exactly(float f) {
+  const std::uint32_t b = quorin::math::detail::bits_of(f);
+  if ((b & 0x7f800000u) != 0x7f800000u || (b & 0x007fffffu) == 0) return f;
+  return quorin_harness::long_double_from_parts(
+      static_cast<std::uint16_t>((b >> 31) << 15 | 0x7fff),
+      0x8000000000000000ull | std::uint64_t{b & 0x007fffffu} << 40);
 }
 
 // strtof and strtold skip leading blanks and stop early; both are refused here.
@@ -44,7 +56,7 @@ std::optional<float> parse_float(std::string_view text) {
 
 std::optional<long double> parse_long_double(std::string_view text) {
   if (text.substr(0, bits_prefix.size()) == bits_prefix) {
-    if (auto f = parse_bits(text)) return static_cast<long double>(*f);
+    if (auto f = parse_bits(text)) return widen_exactly(*f);
     return std::nullopt;
   }
   return parse_number<long double>(text,
@@ -71,7 +83,7 @@ std::string hex_float(long double value) {
 
 std::string bit_pattern(float value) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08" PRIx32, quorin_harness::bits_of(value));
+  std::snprintf(buffer, sizeof buffer, "0x%08" PRIx32, quorin::math::detail::bits_of(value));
   return buffer;
 }
 

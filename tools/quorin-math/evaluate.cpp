@@ -7,13 +7,12 @@
 #include <cstring>
 
 #include "arguments.hpp"
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_tool {
 
-outcome evaluate(const exported_function& f, float x, long double y) {
+outcome evaluate(const exported_function& f, const quorin_interface::arguments& a) {
   outcome o;
-  const quorin_interface::arguments a{x, static_cast<float>(y), y};
   void* address = address_of(f);
   std::feclearexcept(FE_ALL_EXCEPT);
   errno = 0;
@@ -21,7 +20,7 @@ outcome evaluate(const exported_function& f, float x, long double y) {
   o.error = errno;
   o.flags = std::fetestexcept(FE_ALL_EXCEPT);
   if (returns_float(f))
-    o.value = quorin_harness::float_of(static_cast<std::uint32_t>(bits));
+    o.value = quorin::math::detail::float_from_bits(static_cast<std::uint32_t>(bits));
   else if (f.sig == signature::i_f)
     o.integer = static_cast<std::int32_t>(bits);
   else

@@ -15,9 +15,9 @@ struct outcome {
   int flags = 0;          // exception flags the call raised
 };
 
-// Calls f with errno cleared and every exception flag clear. y is read only by the
-// two-argument functions (as long double by nexttowardf).
-outcome evaluate(const exported_function& f, float x, long double y);
+// Calls f with errno cleared and every exception flag clear, on the arguments as they are:
+// a.y by the two-argument float functions, a.wide_y by nexttowardf.
+outcome evaluate(const exported_function& f, const quorin_interface::arguments& a);
 
 bool returns_float(const exported_function& f);
 

@@ -87,7 +87,8 @@ void print_usage() {
       "\n"
       "One call prints the arguments as typed and as read, the result in shortest decimal,\n"
       "hex float and bits, the errno the call left (EDOM, ERANGE or none) and the\n"
-      "floating-point exception flags it raised. Exit status 0, or 2 for a usage error.\n"
+      "floating-point exception flags it raised. Exit status 0, 1 when the output could not\n"
+      "be written, or 2 for a usage error. -- ends the options (quorin-math erff -- -1).\n"
       "\n"
       "Functions:",
       wrap(std::string("X and Y: ") + argument_forms + " nexttowardf reads Y as long double.",
@@ -101,7 +102,7 @@ void print_usage() {
 }
 
 int bad_usage(const std::string& problem) {
-  return quorin_harness::usage_error("", problem, usage_line);
+  return quorin_harness::usage_error("quorin-math", problem, usage_line);
 }
 
 // The C declaration of f.
@@ -190,11 +191,33 @@ std::string shown(std::string_view text, long double value) {
   return typed;
 }
 
-// The second argument: long double for nexttowardf, float otherwise.
-std::optional<long double> parse_second(const exported_function& f, std::string_view text) {
-  if (f.sig == signature::f_fld) return parse_long_double(text);
-  if (auto y = parse_float(text)) return static_cast<long double>(*y);
-  return std::nullopt;
+// The arguments as the function receives them, bit for bit: y as a float (a signalling NaN
+// stays signalling), or as the long double wide_y for nexttowardf.
+std::optional<quorin_interface::arguments> read_arguments(const exported_function& f,
+                                                          std::string_view x_text,
+                                                          std::string_view y_text) {
+  quorin_interface::arguments a;
+  const auto x = parse_float(x_text);
+  if (!x) return std::nullopt;
+  a.x = *x;
+  if (f.arity() == 1) return a;
+  if (f.sig == signature::f_fld) {
+    const auto y = parse_long_double(y_text);
+    if (!y) return std::nullopt;
+    a.wide_y = *y;
+  } else {
+    const auto y = parse_float(y_text);
+    if (!y) return std::nullopt;
+    a.y = *y;
+  }
+  return a;
+}
+
+// The second argument as the call line shows it.
+std::string shown_second(const exported_function& f, std::string_view text,
+                         const quorin_interface::arguments& a) {
+  if (f.arity() == 1) return "";
+  return f.sig == signature::f_fld ? shown(text, a.wide_y) : shown(text, a.y);
 }
 
 std::string call_text(const exported_function& f, std::string_view x, std::string_view y) {
@@ -208,31 +231,35 @@ std::string call_text(const exported_function& f, std::string_view x, std::strin
   return text + ')';
 }
 
-int evaluate_one(const exported_function& f, const std::vector<std::string_view>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    print_function_help(f);
-    return 0;
-  }
+// The usage of one function's call: "usage: quorin-math hypotf X Y".
+std::string function_usage(const exported_function& f) {
+  return "usage: quorin-math " + std::string(f.name) + (f.arity() == 2 ? " X Y" : " X");
+}
+
+int evaluate_one(const exported_function& f, int argc, char** argv) {
+  std::vector<std::string_view> args;
+  quorin_harness::option_parser parser("quorin-math", function_usage(f));
+  parser.help([&] { print_function_help(f); })
+      .operand_if([](std::string_view arg) { return parse_float(arg).has_value(); })
+      .operands([&](std::string_view arg) {
+        args.push_back(arg);
+        return std::string();
+      });
+  if (const auto status = parser.parse(argc, argv)) return *status;
   if (static_cast<int>(args.size()) != f.arity())
-    return bad_usage(std::string(f.name) + " takes " + std::to_string(f.arity()) +
-                     (f.arity() == 1 ? " argument" : " arguments") + ", got " +
-                     std::to_string(args.size()));
-  const auto x = parse_float(args[0]);
-  if (!x) return bad_usage("cannot read argument '" + std::string(args[0]) + "'");
-  long double y = 0;
-  if (f.arity() == 2) {
-    const auto parsed = parse_second(f, args[1]);
-    if (!parsed) return bad_usage("cannot read argument '" + std::string(args[1]) + "'");
-    y = *parsed;
-  }
-  note_range(args[0], *x, "float");
-  std::string second;
-  if (f.arity() == 2) {
-    note_range(args[1], y, f.sig == signature::f_fld ? "long double" : "float");
-    second = f.sig == signature::f_fld ? shown(args[1], y) : shown(args[1], static_cast<float>(y));
-  }
-  const outcome o = evaluate(f, *x, y);
-  std::printf("%s\n", call_text(f, shown(args[0], *x), second).c_str());
+    return parser.refuse(std::string(f.name) + " takes " +
+                         quorin_harness::counted(f.arity(), "argument", "arguments") + ", got " +
+                         std::to_string(args.size()));
+  if (!parse_float(args[0]))
+    return parser.refuse("cannot read argument '" + std::string(args[0]) + "'");
+  const auto a = read_arguments(f, args[0], f.arity() == 2 ? args[1] : "");
+  if (!a) return parser.refuse("cannot read argument '" + std::string(args[1]) + "'");
+  note_range(args[0], a->x, "float");
+  if (f.sig == signature::f_fld) note_range(args[1], a->wide_y, "long double");
+  else if (f.arity() == 2) note_range(args[1], a->y, "float");
+  const outcome o = evaluate(f, *a);
+  std::printf("%s\n",
+              call_text(f, shown(args[0], a->x), shown_second(f, args.back(), *a)).c_str());
   std::printf("  result  %s\n", describe_result(f, o).c_str());
   std::printf("  errno   %s\n", errno_name(o.error).c_str());
   std::printf("  flags   %s\n", flag_names(o.flags).c_str());
@@ -256,24 +283,18 @@ int demonstration() {
   for (const exported_function& f : exported_interface) {
     for (std::string_view call : split(f.demo, ' ')) {
       const auto args = split(call, ',');
-      const auto x = parse_float(args.at(0));
-      long double y = 0;
-      if (f.arity() == 2) y = *parse_second(f, args.at(1));
-      const outcome o = evaluate(f, *x, y);
-      const std::string second =
-          f.arity() == 2 ? (f.sig == signature::f_fld ? shown(args[1], y)
-                                                      : shown(args[1], static_cast<float>(y)))
-                         : "";
-      std::printf("%-62s %-50s %s\n", call_text(f, shown(args[0], *x), second).c_str(),
+      const auto a = *read_arguments(f, args.at(0), f.arity() == 2 ? args.at(1) : "");
+      const outcome o = evaluate(f, a);
+      std::printf("%-62s %-50s %s\n",
+                  call_text(f, shown(args[0], a.x), shown_second(f, args.back(), a)).c_str(),
                   describe_result(f, o).c_str(), errno_name(o.error).c_str());
     }
   }
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command the first argument names, with the rest of the arguments.
+int run(int argc, char** argv) {
   if (argc == 1) return demonstration();
   const std::string_view command = argv[1];
   if (command == "accuracy") return quorin_accuracy::accuracy_command(argc - 2, argv + 2);
@@ -291,5 +312,12 @@ int main(int argc, char** argv) {
     return bad_usage("unknown option '" + std::string(command) + "'");
   const exported_function* f = find_exported(command);
   if (!f) return bad_usage("unknown function '" + std::string(command) + "'");
-  return evaluate_one(*f, std::vector<std::string_view>(argv + 2, argv + argc));
+  return evaluate_one(*f, argc - 2, argv + 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (quorin_harness::output_closed("quorin-math")) return 1;
+  return quorin_harness::finish_output("quorin-math", run(argc, argv));
 }

@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "harness/hash.hpp"
+#include "quorin/math/bits.hpp"
+#include "harness/worker_pool.hpp"
 
 namespace quorin_tool {
 namespace {
@@ -21,14 +22,8 @@ struct totals {
   std::atomic<std::uint64_t> edom{0}, erange{0}, digest{0};
 };
 
-std::uint64_t mix(std::uint64_t z) {
-  z += 0x9e3779b97f4a7c15ull;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
 
-using quorin_harness::float_of;
+using quorin::math::detail::float_from_bits;
 
 double since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -40,7 +35,7 @@ bool fails_alone(const sweep_job& job, std::uint32_t bits, double stall_seconds)
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    (void)job.call(job.context, float_of(bits));
+    (void)job.call(job.context, float_from_bits(bits));
     _exit(0);
   }
   if (child < 0) return false;
@@ -77,21 +72,21 @@ sweep_report run_sweep(const sweep_job& job, const sweep_options& options) {
   sweep_report report;
   report.name = job.name;
   quorin_harness::shared_block<totals> sums;
-  quorin_harness::sweep_plan plan;
+  quorin_harness::pool_plan plan;
   plan.total = sweep_input_count(options);
   plan.threads = options.threads;
   const quorin_harness::chunk_work work = [&](unsigned, std::uint64_t begin, std::uint64_t end,
-                                              const quorin_harness::sweep_cursor& cursor) {
+                                              const quorin_harness::pool_cursor& cursor) {
     std::uint64_t edom = 0, erange = 0, digest = 0;
     for (std::uint64_t i = begin; i < end; ++i) {
       cursor.at(i);
       const std::uint32_t bits = sweep_input(options, i);
       errno = 0;
-      const std::uint64_t r = job.call(job.context, float_of(bits));
+      const std::uint64_t r = job.call(job.context, float_from_bits(bits));
       const int e = errno;
       edom += e == EDOM;
       erange += e == ERANGE;
-      digest += mix((std::uint64_t{bits} << 32) ^ mix(r) ^ static_cast<std::uint64_t>(e));
+      digest += quorin_harness::splitmix64((std::uint64_t{bits} << 32) ^ quorin_harness::splitmix64(r) ^ static_cast<std::uint64_t>(e));
     }
     sums->edom.fetch_add(edom);
     sums->erange.fetch_add(erange);

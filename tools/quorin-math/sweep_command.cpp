@@ -11,12 +11,15 @@
 
 #include "functions.hpp"
 #include "harness/command_line.hpp"
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "quorin/math/bits.hpp"
+#include "harness/worker_pool.hpp"
 #include "sweep.hpp"
 
 namespace quorin_tool {
 namespace {
+
+using quorin_harness::max_per_binade;
+constexpr unsigned max_seconds = 1000000;
 
 
 void print_sweep_help() {
@@ -25,31 +28,24 @@ void print_sweep_help() {
       "\n"
       "Calls each one-argument function (and each predicate) on every float input with\n"
       "--all, or else on a stratified sample: for every sign and exponent, both ends of\n"
-      "the significand range and --per-binade (default 4096) patterns in all. The calls\n"
-      "run on --threads workers (default: the usable cores) in a child process. A watchdog\n"
-      "reports a worker that stays on one input for --stall seconds (default 20) as hung,\n"
-      "and a child killed by a signal as crashed, naming the input; --limit bounds each\n"
-      "function's whole run (default: none).\n"
+      "the significand range and --per-binade (4 to %u, default 4096) patterns in all.\n"
+      "The calls run on --threads workers (1 to %u, default: the usable cores) in a child\n"
+      "process. A watchdog reports a worker that stays on one input for --stall seconds\n"
+      "(1 to %u, default 20) as hung, and a child killed by a signal as crashed, naming the\n"
+      "input; --limit bounds each function's whole run in seconds (0 to %u, default 0:\n"
+      "none). Every number is a whole number (1e6 included); -- ends the options.\n"
       "\n"
       "Prints, per function, the inputs called, the running time and the processor time\n"
       "of its workers, the number of calls that stored EDOM and ERANGE, and a digest of\n"
       "all (input, result, errno) triples that is the same for any thread count. Exit\n"
-      "status 0 when nothing crashed or hung.\n",
-      sweep_usage);
+      "status 0 when nothing crashed or hung, 1 when something did (or the output could\n"
+      "not be written), 2 for a usage error.\n",
+      sweep_usage, max_per_binade, static_cast<unsigned>(quorin_harness::max_threads),
+      max_seconds, max_seconds);
 }
 
 std::uint64_t call_entry(const void* context, float x) {
   return (*static_cast<const quorin_interface::resolved_function*>(context))({x});
-}
-
-int usage_error(const std::string& problem) {
-  return quorin_harness::usage_error("sweep", problem, sweep_usage);
-}
-
-bool read_number(const char* text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text, &end);
-  return end != text && *end == '\0' && out >= 0;
 }
 
 }  // namespace
@@ -58,42 +54,29 @@ int sweep_command(int argc, char** argv) {
   sweep_options options;
   options.threads = quorin_harness::usable_cores();
   std::vector<quorin_interface::resolved_function> chosen;
-  for (int a = 0; a < argc; ++a) {
-    const std::string_view arg = argv[a];
-    double value = 0;
-    if (arg == "--help" || arg == "-h") {
-      print_sweep_help();
-      return 0;
-    } else if (arg == "--all") {
-      options.all_inputs = true;
-    } else if (arg == "--threads") {
-      if (++a >= argc || !quorin_harness::read_thread_count(argv[a], options.threads))
-        return usage_error(quorin_harness::threads_problem);
-    } else if (arg == "--per-binade" || arg == "--stall" || arg == "--limit") {
-      if (a + 1 >= argc || !read_number(argv[a + 1], value))
-        return usage_error(std::string(arg) + " needs a non-negative number");
-      ++a;
-      if (arg == "--per-binade") options.per_binade = static_cast<unsigned>(value);
-      if (arg == "--stall") options.stall_seconds = value;
-      if (arg == "--limit") options.limit_seconds = value;
-    } else if (!arg.empty() && arg.front() == '-') {
-      return usage_error("unknown option '" + std::string(arg) + "'");
-    } else if (!chosen.empty()) {
-      return usage_error("one list of functions, FUNC[,FUNC...] or all");
-    } else {
-      std::string problem;
-      const auto functions = quorin_harness::read_function_list(
-          arg, [](const exported_function& f) { return f.arity() == 1; },
-          "swept: it takes two arguments", problem);
-      if (!problem.empty()) return usage_error(problem);
-      for (const exported_function* f : functions) chosen.push_back({f, address_of(*f)});
-    }
-  }
-  if (chosen.empty()) return usage_error("name a function, or all");
+  quorin_harness::option_parser parser("quorin-math sweep", sweep_usage);
+  parser.help(print_sweep_help)
+      .flag("--all", options.all_inputs)
+      .number("--per-binade", options.per_binade, 4, max_per_binade)
+      .number("--threads", options.threads, 1, quorin_harness::max_threads)
+      .number("--stall", options.stall_seconds, 1, max_seconds)
+      .number("--limit", options.limit_seconds, 0, max_seconds)
+      .operands([&](std::string_view arg) -> std::string {
+        if (!chosen.empty()) return "one list of functions, FUNC[,FUNC...] or all";
+        std::string problem;
+        const auto functions = quorin_harness::read_function_list(
+            arg, [](const exported_function& f) { return f.arity() == 1; },
+            "swept: it takes two arguments", problem);
+        for (const exported_function* f : functions) chosen.push_back({f, address_of(*f)});
+        return problem;
+      });
+  if (const auto status = parser.parse(argc, argv)) return *status;
+  if (chosen.empty()) return parser.refuse("name a function, or all");
 
-  std::printf("sweep: %s, %u threads, %" PRIu64 " inputs per function\n",
-              options.all_inputs ? "every float input" : "stratified sample", options.threads,
-              sweep_input_count(options));
+  std::printf("sweep: %s, %s, %s per function\n",
+              options.all_inputs ? "every float input" : "stratified sample",
+              quorin_harness::counted(options.threads, "thread", "threads").c_str(),
+              quorin_harness::counted(sweep_input_count(options), "input", "inputs").c_str());
   std::printf("%-12s %12s %9s %9s  %-8s %10s %10s  %s\n", "function", "inputs", "seconds", "cpu s",
               "status", "EDOM", "ERANGE", "digest");
   unsigned failures = 0;
@@ -120,16 +103,17 @@ int sweep_command(int argc, char** argv) {
     else if (r.status == sweep_status::crashed)
       std::printf("  worker process exited with status %d\n", r.exit_code);
     for (std::uint32_t bits : r.culprits) {
-      const float x = quorin_harness::float_of(bits);
+      const float x = quorin::math::detail::float_from_bits(bits);
       std::printf("  %s input bits:0x%08" PRIx32 " (%a)\n",
                   r.status == sweep_status::hung ? "stalled on" : "crashes on", bits,
                   static_cast<double>(x));
     }
     std::fflush(stdout);
   }
-  std::printf("sweep: %zu functions, %" PRIu64
-              " inputs, %u crashed or hung, %.1f s (%.1f s of cpu)\n",
-              chosen.size(), inputs, failures, seconds, cpu_seconds);
+  std::printf("sweep: %s, %s, %u crashed or hung, %.1f s (%.1f s of cpu)\n",
+              quorin_harness::counted(chosen.size(), "function", "functions").c_str(),
+              quorin_harness::counted(inputs, "input", "inputs").c_str(), failures, seconds,
+              cpu_seconds);
   return failures == 0 ? 0 : 1;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "quorin/math/call_frame.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin::math::detail {
 

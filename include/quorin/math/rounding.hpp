@@ -43,6 +43,24 @@ inline float min_ss(float dest, float src) noexcept {
   asm volatile("minss %1, %0" : "+x"(dest) : "x"(src));
   return dest;
 }
+// mask ? if_set : if_clear for a mask from an SSE comparison, chosen with bit operations, which
+// hand the chosen argument back bit for bit: maxss and minss, and a branch the compiler turns
+// into them, return a subnormal argument as zero under denormals-are-zero. The empty asm
+// statements keep the compiler from folding the selection back into maxss or minss.
+inline float select_ss(__m128 mask, float if_set, float if_clear) noexcept {
+  __m128 set, clear;
+  asm("" : "=x"(set) : "0"(if_set));
+  asm("" : "=x"(clear) : "0"(if_clear));
+  return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(mask, set), _mm_andnot_ps(mask, clear)));
+}
+// The lane mask of a < b, an ordered comparison (the state's comparison: under
+// denormals-are-zero a subnormal compares as zero).
+inline __m128 less_ss(float a, float b) noexcept {
+  __m128 va, vb;
+  asm("" : "=x"(va) : "0"(a));
+  asm("" : "=x"(vb) : "0"(b));
+  return _mm_cmplt_ss(va, vb);
+}
 inline float sqrt_ss(float x) noexcept {
   asm volatile("sqrtss %0, %0" : "+x"(x));
   return x;
@@ -187,16 +205,17 @@ inline float copysign_imp(float x, float y) noexcept {
 }
 
 // A single NaN is ignored; equal arguments (+0 and -0 included) give x.
+// The chosen argument comes back bit for bit in every state (select_ss).
 inline float fmax_imp(float x, float y) noexcept {
   if (std::isnan(x)) return y;
   if (std::isnan(y)) return x;
-  return y > x ? y : x;
+  return select_ss(less_ss(x, y), y, x);  // y > x ? y : x
 }
 
 inline float fmin_imp(float x, float y) noexcept {
   if (std::isnan(x)) return y;
   if (std::isnan(y)) return x;
-  return x > y ? y : x;
+  return select_ss(less_ss(y, x), y, x);  // x > y ? y : x
 }
 
 // hypot with an infinite argument: +inf and an overflow error, even next to a NaN. |y| is

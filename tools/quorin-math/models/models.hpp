@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "harness/exported_interface.hpp"
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 
 namespace quorin_models {
 
 // Results are compared as bit patterns widened to 64 bits, as the interface's callers see
 // them.
 inline std::uint64_t result_bits(float f) {
-  return quorin_harness::bits_of(f);
+  return quorin::math::detail::bits_of(f);
 }
 inline std::uint64_t result_bits(long long i) {
   return static_cast<std::uint64_t>(i);

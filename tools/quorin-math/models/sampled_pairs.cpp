@@ -2,16 +2,17 @@
 // (zeros, subnormals, the normal edge, powers of two with their neighbours, ordinary values,
 // the largest finite values, infinities, NaNs of both signs with payloads), then random
 // pairs.
-#include <cstring>
 #include <vector>
 
-#include "harness/float_bits.hpp"
+#include "harness/hash.hpp"
+#include "harness/long_double_bits.hpp"
+#include "quorin/math/bits.hpp"
 #include "models.hpp"
 
 namespace quorin_models {
 namespace {
 
-using quorin_harness::float_of;
+using quorin::math::detail::float_from_bits;
 
 std::vector<float> special_floats() {
   std::vector<std::uint32_t> magnitudes = {
@@ -32,8 +33,8 @@ std::vector<float> special_floats() {
   }
   std::vector<float> all;
   for (std::uint32_t m : magnitudes) {
-    all.push_back(float_of(m));
-    all.push_back(float_of(m | 0x80000000u));
+    all.push_back(float_from_bits(m));
+    all.push_back(float_from_bits(m | 0x80000000u));
   }
   return all;
 }
@@ -53,22 +54,12 @@ std::vector<long double> between_floats(const std::vector<float>& floats) {
   // Long double NaNs with payloads in the bits a float keeps and in those it drops.
   for (std::uint64_t significand :
        {0xc000000000000000ull, 0xc000000000000001ull, 0xe000010000000000ull}) {
-    for (std::uint16_t sign_exponent : {0x7fff, 0xffff}) {
-      long double nan = 0;
-      std::memcpy(&nan, &significand, sizeof significand);
-      std::memcpy(reinterpret_cast<char*>(&nan) + 8, &sign_exponent, sizeof sign_exponent);
-      all.push_back(nan);
-    }
+    for (std::uint16_t sign_exponent : {0x7fff, 0xffff})
+      all.push_back(quorin_harness::long_double_from_parts(sign_exponent, significand));
   }
   return all;
 }
 
-std::uint64_t mix(std::uint64_t z) {
-  z += 0x9e3779b97f4a7c15ull;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
 
 }  // namespace
 
@@ -91,10 +82,10 @@ quorin_interface::arguments pair_sample::operator[](std::uint64_t i) const {
     a.x = floats_[i / directions_.size()];
     return a;
   }
-  const std::uint64_t r = mix(i);
+  const std::uint64_t r = quorin_harness::splitmix64(i);
   quorin_interface::arguments a;
-  a.x = float_of(static_cast<std::uint32_t>(r));
-  a.y = float_of(static_cast<std::uint32_t>(r >> 32));
+  a.x = float_from_bits(static_cast<std::uint32_t>(r));
+  a.y = float_from_bits(static_cast<std::uint32_t>(r >> 32));
   a.wide_y = a.y;
   // Half the random directions of nexttowardf lie just beside x.
   if (long_double_direction_ && (r & 0x100000000ull))

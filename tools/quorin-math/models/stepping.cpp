@@ -11,15 +11,15 @@
 #include <limits>
 #include <utility>
 
-#include "harness/float_bits.hpp"
+#include "quorin/math/bits.hpp"
 #include "models.hpp"
 
 namespace {
 
 using quorin_models::result_bits;
 
-using quorin_harness::bits_of;
-using quorin_harness::float_of;
+using quorin::math::detail::bits_of;
+using quorin::math::detail::float_from_bits;
 
 std::uint32_t exponent_field(float x) {
   return (bits_of(x) >> 23) & 0xff;
@@ -105,12 +105,12 @@ std::int64_t position(float x) {
 
 // The float at a position; position 0 is +0.
 float at_position(std::int64_t p) {
-  return p >= 0 ? float_of(static_cast<std::uint32_t>(p))
-                : float_of(static_cast<std::uint32_t>(-p) | 0x80000000u);
+  return p >= 0 ? float_from_bits(static_cast<std::uint32_t>(p))
+                : float_from_bits(static_cast<std::uint32_t>(-p) | 0x80000000u);
 }
 
 float model_copysignf(float x, float y) {
-  return float_of((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
+  return float_from_bits((bits_of(x) & 0x7fffffff) | (bits_of(y) & 0x80000000u));
 }
 
 // The NaN tests are quiet.
@@ -174,11 +174,11 @@ float model_nextafterf(float x, float y) {
   if (is_nan(x)) {  // the stepping routine's test val < 0 fails first
     ordered_comparison(x);
     errno = EDOM;
-    return float_of(0x7fc00000);
+    return float_from_bits(0x7fc00000);
   }
   if (is_nan(y)) {  // y itself, quieted: a signalling one raises invalid as it is
     quiet_comparison(y);
-    return float_of(bits_of(y) | 0x00400000);
+    return float_from_bits(bits_of(y) | 0x00400000);
   }
   if (position(x) == position(y)) return x;
   return step(x, position(y) > position(x));
@@ -192,14 +192,14 @@ float narrowed_nan(long double y) {
   std::memcpy(&significand, &y, sizeof significand);
   std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&y) + 8, sizeof sign_exponent);
   const std::uint32_t payload = static_cast<std::uint32_t>(significand >> 40) & 0x3fffff;
-  return float_of((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
+  return float_from_bits((sign_exponent & 0x8000u ? 0x80000000u : 0) | 0x7fc00000u | payload);
 }
 
 float model_nexttowardf(float x, long double y) {
   if (is_nan(x)) {  // the stepping routine's test val < 0 fails first
     ordered_comparison(x);
     errno = EDOM;
-    return float_of(0x7fc00000);
+    return float_from_bits(0x7fc00000);
   }
   if (y != y) return narrowed_nan(y);
   const long double wide = x;

@@ -103,7 +103,7 @@ struct side_tally {
   std::uint64_t special_count() const;
 };
 
-struct sweep_options {
+struct measurement_options {
   bool all = false;
   std::uint64_t samples = 1000000;
   unsigned threads = 1;
@@ -123,7 +123,7 @@ struct disagreement {
   verdict filter, mpfr;
 };
 
-struct sweep_result {
+struct measurement {
   const function_spec* function = nullptr;
   std::uint64_t inputs = 0;
   bool all = false;
@@ -134,7 +134,7 @@ struct sweep_result {
   std::vector<disagreement> first_disagreements;
 };
 
-sweep_result run_sweep(const function_spec& f, const sweep_options& options);
+measurement measure(const function_spec& f, const measurement_options& options);
 
 // One input judged, for the library and, if asked, the platform; the return value says
 // whether MPFR was needed.

@@ -18,9 +18,9 @@ namespace quorin_harness {
 unsigned usable_cores();
 
 // Where a worker is: the index of the input it is calling, which the watchdog reads.
-class sweep_cursor {
+class pool_cursor {
  public:
-  explicit sweep_cursor(std::atomic<std::uint64_t>& slot) : slot_(slot) {}
+  explicit pool_cursor(std::atomic<std::uint64_t>& slot) : slot_(slot) {}
   void at(std::uint64_t index) const { slot_.store(index, std::memory_order_relaxed); }
 
  private:
@@ -30,9 +30,9 @@ class sweep_cursor {
 // The inputs [begin, end) on worker number `worker` (0 to threads - 1), which may keep state
 // of its own under that number without a lock.
 using chunk_work = std::function<void(unsigned worker, std::uint64_t begin, std::uint64_t end,
-                                      const sweep_cursor& cursor)>;
+                                      const pool_cursor& cursor)>;
 
-struct sweep_plan {
+struct pool_plan {
   std::uint64_t total = 0;
   std::uint64_t chunk = 1u << 16;
   unsigned threads = 1;
@@ -41,7 +41,7 @@ struct sweep_plan {
 };
 
 // Runs the plan on threads of this process; returns the wall-clock seconds.
-double run_pool(const sweep_plan& plan, const chunk_work& work);
+double run_pool(const pool_plan& plan, const chunk_work& work);
 
 struct watch_limits {
   double stall_seconds = 20;  // a worker on one input this long is hung
@@ -64,7 +64,7 @@ struct watch_report {
 // Runs the plan in a child process watched from this one. Whatever the work computes must
 // go to memory shared with the child (shared_block), since the child's own memory is gone
 // when it ends.
-watch_report run_watched(const sweep_plan& plan, const chunk_work& work,
+watch_report run_watched(const pool_plan& plan, const chunk_work& work,
                          const watch_limits& limits);
 
 // Zero-initialised memory that a child process writes and its parent reads.
@@ -102,7 +102,7 @@ class progress_line {
   ~progress_line();
   progress_line(const progress_line&) = delete;
   progress_line& operator=(const progress_line&) = delete;
-  // For sweep_plan::progress.
+  // For pool_plan::progress.
   std::function<void(double, double)> callback();
 
  private:
@@ -140,11 +140,13 @@ class first_findings {
   std::vector<std::pair<std::uint64_t, Finding>> kept_;
 };
 
+constexpr unsigned max_per_binade = 1u << 23;
+
 // A stratified sample of the float bit patterns: for each of the 512 signs and exponents,
 // both ends of the significand range and evenly spaced odd patterns between them,
 // per_binade (at least 4) in all.
 struct stratified_sample {
-  unsigned per_binade = 4096;
+  unsigned per_binade = 4096;  // from 4 to max_per_binade, which is every pattern of a binade
   std::uint64_t size() const;
   std::uint32_t operator[](std::uint64_t index) const;
 };

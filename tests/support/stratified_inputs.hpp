@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "harness/float_bits.hpp"
-#include "harness/sweep_engine.hpp"
+#include "quorin/math/bits.hpp"
+#include "harness/worker_pool.hpp"
 
 struct input_pair {
   float x;
@@ -33,7 +33,7 @@ inline std::vector<input_pair> stratified_pairs(unsigned per_binade) {
   out.reserve(bits.size());
   for (std::size_t i = 0; i < bits.size(); ++i) {
     const std::uint32_t y = i % 16 == 0 ? bits[i] : bits[(i * 7919 + 4099) % bits.size()];
-    out.push_back({quorin_harness::float_of(bits[i]), quorin_harness::float_of(y)});
+    out.push_back({quorin::math::detail::float_from_bits(bits[i]), quorin::math::detail::float_from_bits(y)});
   }
   return out;
 }

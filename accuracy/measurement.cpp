@@ -1,4 +1,4 @@
-#include "sweep.hpp"
+#include "measurement.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "harness/sweep_engine.hpp"
+#include "harness/worker_pool.hpp"
 
 namespace quorin_accuracy {
 namespace {
 
-// How close, in units of the binary32 spacing, the double reference may come to a rounding
+// How close, in units of the binary32 spacing, the double oracle may come to a rounding
 // boundary (a midpoint between floats) or to a float before MPFR decides instead. The
 // platform's double functions are within about 2^-26 of a float spacing of the exact value;
 // 2^-16 leaves a factor of a thousand.
@@ -69,23 +69,23 @@ struct expected {
   errno_class error = errno_class::none;
   float value = 0;
   long long integer = 0;
-  // From the double reference only: the reference, the spacing there, and whether it lies
+  // From the double oracle only: the oracle, the spacing there, and whether it lies
   // within the margin of a float (the value above), where a result other than that float
   // needs MPFR to tell how many ulps off it is.
-  bool from_reference = false;
-  double reference = 0, inverse_spacing = 0;  // a power of two: multiplying by it is exact
+  bool from_oracle = false;
+  double oracle = 0, inverse_spacing = 0;  // a power of two: multiplying by it is exact
   bool near_float = false;
 };
 
-// The expectation from the double reference, or false where MPFR must decide.
-bool expect_from_reference(const function_spec& f, const input& in, expected& e) {
-  const double r = f.reference(in);
+// The expectation from the double oracle, or false where MPFR must decide.
+bool expect_from_oracle(const function_spec& f, const input& in, expected& e) {
+  const double r = f.oracle(in);
   if (f.untrusted(in.x, r)) return false;
   // An exact zero of a special function (acosh at 1, and the zeros of the others, which their
   // rows send to MPFR anyway) is told from an underflow by MPFR alone.
   if (r == 0 && !f.must_be_exact && std::fabs(in.x) <= 2) return false;
-  e.from_reference = true;
-  e.reference = r;
+  e.from_oracle = true;
+  e.oracle = r;
   if (f.integer_result) {
     if (std::isnan(r)) return false;
     if (!(r < 0x1p63 && r >= -0x1p63)) {  // C99 leaves it unspecified
@@ -161,7 +161,7 @@ expected expect_from_mpfr(const function_spec& f, const input& in) {
   // MPFR keeps no sign of a NaN, which copysignf reads: with a NaN argument the exact
   // functions take their answer from the definition.
   if (f.must_be_exact && nan_argument(f, in)) {
-    e.value = static_cast<float>(f.reference(in));
+    e.value = static_cast<float>(f.oracle(in));
     e.cls = classify(e.value);
   }
   return e;
@@ -172,7 +172,7 @@ void set_special(const function_spec& f, const input& in, const outcome& o, cons
   v.special = true;
   v.key.x = classify_argument(in.x);
   v.key.y = f.arity() == 1 ? value_class::none : classify_argument(in.y);
-  v.key.library = f.integer_result ? classify_integer(o.integer) : classify(float_of(o.bits));
+  v.key.library = f.integer_result ? classify_integer(o.integer) : classify(float_from_bits(o.bits));
   v.key.expected = e.cls;
   v.key.library_errno = classify_errno(o.error);
   v.key.expected_errno = e.error;
@@ -180,7 +180,7 @@ void set_special(const function_spec& f, const input& in, const outcome& o, cons
     v.key.same_value = e.cls != value_class::unspecified && o.integer == e.integer;
   else
     v.key.same_value =
-        !special_value(e.cls) && std::isfinite(float_of(o.bits)) && float_of(o.bits) == e.value;
+        !special_value(e.cls) && std::isfinite(float_from_bits(o.bits)) && float_from_bits(o.bits) == e.value;
 }
 
 void fill(const outcome& o, const expected& e, verdict& v) {
@@ -192,7 +192,7 @@ void fill(const outcome& o, const expected& e, verdict& v) {
   v.near_zero = std::fabs(e.value) < 0x1p-8f;
 }
 
-// Judges one result against the expectation; false if the reference cannot tell the error.
+// Judges one result against the expectation; false if the oracle cannot tell the error.
 bool judge_result(const function_spec& f, const input& in, const outcome& o, const expected& e,
                   verdict& v) {
   v = verdict();
@@ -206,7 +206,7 @@ bool judge_result(const function_spec& f, const input& in, const outcome& o, con
     v.error = std::fabs(static_cast<long double>(o.integer) - e.integer);
     return true;
   }
-  const float result = float_of(o.bits);
+  const float result = float_from_bits(o.bits);
   if (special_value(e.cls) || is_nan(result) || std::isinf(result) || !finite_arguments(f, in)) {
     set_special(f, in, o, e, v);
     return true;
@@ -217,11 +217,11 @@ bool judge_result(const function_spec& f, const input& in, const outcome& o, con
       return true;
     }
     v.rounded = true;
-  } else if (e.from_reference && e.near_float) {
+  } else if (e.from_oracle && e.near_float) {
     return false;
   }
-  if (e.from_reference)
-    v.error = std::fabs(static_cast<double>(result) - e.reference) * e.inverse_spacing;
+  if (e.from_oracle)
+    v.error = std::fabs(static_cast<double>(result) - e.oracle) * e.inverse_spacing;
   else if (f.must_be_exact)
     v.error = std::fabs(static_cast<double>(result) - e.value) / spacing_at(e.value);
   else
@@ -255,9 +255,9 @@ bool judge(const function_spec& f, const input& in, bool pure_mpfr, bool with_pl
            verdict out[2]) {
   const outcome library = f.library(in);
   const outcome platform = with_platform ? f.platform(in) : outcome();
-  if (!pure_mpfr && f.reference && finite_arguments(f, in)) {
+  if (!pure_mpfr && f.oracle && finite_arguments(f, in)) {
     expected e;
-    if (expect_from_reference(f, in, e) && judge_result(f, in, library, e, out[0]) &&
+    if (expect_from_oracle(f, in, e) && judge_result(f, in, library, e, out[0]) &&
         (!with_platform || judge_result(f, in, platform, e, out[1])))
       return false;
   }
@@ -369,10 +369,10 @@ bool same_verdict(const verdict& a, const verdict& b) {
 
 }  // namespace
 
-sweep_result run_sweep(const function_spec& f, const sweep_options& options) {
+measurement measure(const function_spec& f, const measurement_options& options) {
   const input_set inputs = options.all ? input_set::every_float(f)
                                        : input_set::stratified(f, options.samples, options.extra);
-  sweep_result result;
+  measurement result;
   result.function = &f;
   result.inputs = inputs.size();
   result.all = options.all;
@@ -388,7 +388,7 @@ sweep_result run_sweep(const function_spec& f, const sweep_options& options) {
     std::uint64_t mpfr_inputs = 0, disagreements = 0;
     std::vector<disagreement> first;
   };
-  quorin_harness::sweep_plan plan;
+  quorin_harness::pool_plan plan;
   plan.total = inputs.size();
   plan.threads = std::max(1u, options.threads);
   plan.progress = options.progress;

@@ -1,4 +1,4 @@
-#include "sweep_engine.hpp"
+#include "worker_pool.hpp"
 
 #include <sched.h>
 #include <signal.h>
@@ -23,7 +23,7 @@ double since(clock::time_point start) {
   return std::chrono::duration<double>(clock::now() - start).count();
 }
 
-unsigned worker_count(const sweep_plan& plan) {
+unsigned worker_count(const pool_plan& plan) {
   return std::clamp(plan.threads, 1u, max_workers);
 }
 
@@ -38,8 +38,8 @@ struct pool_state {
   worker_slot workers[max_workers];
 };
 
-void work_on(const sweep_plan& plan, const chunk_work& work, pool_state& s, unsigned w) {
-  const sweep_cursor cursor(s.workers[w].current);
+void work_on(const pool_plan& plan, const chunk_work& work, pool_state& s, unsigned w) {
+  const pool_cursor cursor(s.workers[w].current);
   for (std::uint64_t begin; (begin = s.next.fetch_add(plan.chunk)) < plan.total;) {
     const std::uint64_t end = std::min(begin + plan.chunk, plan.total);
     work(w, begin, end, cursor);
@@ -50,7 +50,7 @@ void work_on(const sweep_plan& plan, const chunk_work& work, pool_state& s, unsi
 
 // Every worker but the first on threads of their own; the first on the calling thread when
 // nothing else needs it.
-void run_workers(const sweep_plan& plan, const chunk_work& work, pool_state& s, bool caller_works) {
+void run_workers(const pool_plan& plan, const chunk_work& work, pool_state& s, bool caller_works) {
   const unsigned threads = worker_count(plan);
   std::vector<std::thread> pool;
   for (unsigned w = caller_works ? 1 : 0; w < threads; ++w)
@@ -59,7 +59,7 @@ void run_workers(const sweep_plan& plan, const chunk_work& work, pool_state& s, 
   for (auto& t : pool) t.join();
 }
 
-void report_progress(const sweep_plan& plan, const pool_state& s, clock::time_point start) {
+void report_progress(const pool_plan& plan, const pool_state& s, clock::time_point start) {
   if (plan.progress && plan.total > 0)
     plan.progress(static_cast<double>(s.done.load()) / static_cast<double>(plan.total),
                   since(start));
@@ -75,7 +75,7 @@ unsigned usable_cores() {
   return n ? n : 1;
 }
 
-double run_pool(const sweep_plan& plan, const chunk_work& work) {
+double run_pool(const pool_plan& plan, const chunk_work& work) {
   pool_state s;
   const auto start = clock::now();
   if (!plan.progress) {
@@ -91,7 +91,7 @@ double run_pool(const sweep_plan& plan, const chunk_work& work) {
   return since(start);
 }
 
-watch_report run_watched(const sweep_plan& plan, const chunk_work& work,
+watch_report run_watched(const pool_plan& plan, const chunk_work& work,
                          const watch_limits& limits) {
   watch_report report;
   const unsigned threads = worker_count(plan);

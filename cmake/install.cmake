@@ -1,4 +1,4 @@
-# Installation in the GNU layout, and three Debian packages of the same files.
+# Installation in the GNU layout; debian/ makes the three Debian packages of these files.
 #
 #   <libdir>/libquorin_math_c99f.so.1.57.0         runtime      the shared object, its own SONAME
 #   <libdir>/libquorin_math_c99f.so                development  link for -lquorin_math_c99f
@@ -7,26 +7,17 @@
 #   <libdir>/cmake/QuorinMathC99f/                 development  find_package(QuorinMathC99f 1.57.0)
 #   <libdir>/pkgconfig/quorin_math_c99f.pc         development  pkg-config [--static]
 #   <mandir>/man3/                                 development  a page per family, a link per name
+#   <mandir>/man7/quorin-math-porting.7            development  the porting guide from the C library
 #   <bindir>/quorin-math, <mandir>/man1/           tool         the command-line tool
-#   <datadir>/doc/<package>/                       each         copyright and changelog
+#   <docdir>/                                      development  ACCURACY.md, PERFORMANCE.md, CHANGELOG.md
 #
 # Every installed file locates the others relative to itself, so the tree works under any
-# prefix given at install time (cmake --install --prefix, DESTDIR, the packages' /usr).
+# prefix given at install time (cmake --install --prefix, DESTDIR, the packages' /usr);
+# only the manual pages name the documentation directory of the configured prefix.
 
 include(CMakePackageConfigHelpers)
 
 set(QUORIN_MATH_SUMMARY "single-precision C99 special and rounding functions")
-string(CONCAT QUORIN_MATH_DESCRIPTION
-  "The single-precision members of the C99 special functions (erf, erfc, tgamma,\n"
-  "lgamma, log1p, expm1, acosh, asinh, atanh, cbrt), the rounding functions\n"
-  "(round, trunc, lround, llround), copysign, fmax, fmin, hypot, nextafter and\n"
-  "nexttoward, exported as quorin_<name>f, and the float classification predicates\n"
-  "for C++. Errors are reported through errno only, with a defined return value.")
-set(QUORIN_MATH_MAINTAINER "quorin math maintainers <math@quorin.invalid>")
-set(QUORIN_MATH_SOURCE_PACKAGE quorin-math-c99f)
-set(QUORIN_MATH_RUNTIME_PACKAGE libquorin-math-c99f${PROJECT_VERSION})
-set(QUORIN_MATH_DEV_PACKAGE libquorin-math-c99f-dev)
-set(QUORIN_MATH_TOOL_PACKAGE quorin-math)
 
 set(QUORIN_MATH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/QuorinMathC99f)
 set(QUORIN_MATH_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -58,68 +49,67 @@ file(RELATIVE_PATH QUORIN_MATH_PC_TO_PREFIX
   /prefix/${QUORIN_MATH_PKGCONFIG_DIR} /prefix)
 string(REGEX REPLACE "/$" "" QUORIN_MATH_PC_TO_PREFIX "${QUORIN_MATH_PC_TO_PREFIX}")
 list(JOIN QUORIN_MATH_STATIC_LINK_FLAGS " " QUORIN_MATH_PC_STATIC_FLAGS)
+set(QUORIN_MATH_PC_RUNTIME ${QUORIN_MATH_CXX_RUNTIME} m)
+list(REMOVE_DUPLICATES QUORIN_MATH_PC_RUNTIME)
+list(TRANSFORM QUORIN_MATH_PC_RUNTIME PREPEND " -l")
+list(JOIN QUORIN_MATH_PC_RUNTIME "" QUORIN_MATH_PC_RUNTIME)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorin_math_c99f.pc.in
   ${PROJECT_BINARY_DIR}/quorin_math_c99f.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/quorin_math_c99f.pc
   DESTINATION ${QUORIN_MATH_PKGCONFIG_DIR} COMPONENT development)
 
-# The Debian documentation of each package: the licence and the changelog.
-set(QUORIN_MATH_DEBIAN_DIR ${PROJECT_BINARY_DIR}/debian)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE QUORIN_MATH_LICENSE)
-file(WRITE ${QUORIN_MATH_DEBIAN_DIR}/copyright
-  "quorin math ${PROJECT_VERSION}, the single-precision C99 math library\n\n"
-  "${QUORIN_MATH_LICENSE}")
+# The reports the manual pages cite, installed beside the changelog.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/ACCURACY.md ${PROJECT_SOURCE_DIR}/docs/PERFORMANCE.md
+              ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT development)
+
 if(QUORIN_MATH_HAVE_PYTHON)
   # The manual pages, from docs/functions.toml and the tool's help (scripts/reference-pages.py),
-  # compressed, with a link page for every other name of a family.
+  # compressed, with a link page for every other name of a family. They cite the reports
+  # where this configuration installs them.
   set(QUORIN_MATH_MAN_DIR ${PROJECT_BINARY_DIR}/man)
   set(QUORIN_MATH_REFERENCE ${PROJECT_SOURCE_DIR}/scripts/reference-pages.py)
   add_custom_command(OUTPUT ${QUORIN_MATH_MAN_DIR}/man3.stamp
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUORIN_MATH_MAN_DIR}/man3
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUORIN_MATH_MAN_DIR}/man3 ${QUORIN_MATH_MAN_DIR}/man7
     COMMAND ${Python3_EXECUTABLE} ${QUORIN_MATH_REFERENCE} man ${QUORIN_MATH_MAN_DIR}
+            --docdir ${CMAKE_INSTALL_FULL_DOCDIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${QUORIN_MATH_MAN_DIR}/man3.stamp
     DEPENDS ${QUORIN_MATH_REFERENCE} ${PROJECT_SOURCE_DIR}/docs/functions.toml
             ${PROJECT_SOURCE_DIR}/docs/ACCURACY.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-    COMMENT "Manual pages, section 3")
+    COMMENT "Manual pages, sections 3 and 7")
   add_custom_target(quorin_math_man3 ALL DEPENDS ${QUORIN_MATH_MAN_DIR}/man3.stamp)
-  install(DIRECTORY ${QUORIN_MATH_MAN_DIR}/man3 DESTINATION ${CMAKE_INSTALL_MANDIR}
-    COMPONENT development FILES_MATCHING PATTERN "*.gz")
-  add_custom_command(OUTPUT ${QUORIN_MATH_DEBIAN_DIR}/changelog.gz
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/debian-changelog.py
-            ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${QUORIN_MATH_SOURCE_PACKAGE}
-            ${QUORIN_MATH_MAINTAINER} ${QUORIN_MATH_DEBIAN_DIR}/changelog
-    COMMAND gzip -9nf ${QUORIN_MATH_DEBIAN_DIR}/changelog
-    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/scripts/debian-changelog.py
-    COMMENT "Debian changelog" VERBATIM)
-  add_custom_target(quorin_math_debian_changelog ALL
-    DEPENDS ${QUORIN_MATH_DEBIAN_DIR}/changelog.gz)
-  set(QUORIN_MATH_PACKAGE_DOCS ${QUORIN_MATH_DEBIAN_DIR}/copyright
-                               ${QUORIN_MATH_DEBIAN_DIR}/changelog.gz)
-else()
-  set(QUORIN_MATH_PACKAGE_DOCS ${QUORIN_MATH_DEBIAN_DIR}/copyright)
+  install(DIRECTORY ${QUORIN_MATH_MAN_DIR}/man3 ${QUORIN_MATH_MAN_DIR}/man7
+    DESTINATION ${CMAKE_INSTALL_MANDIR} COMPONENT development FILES_MATCHING PATTERN "*.gz")
 endif()
 
-# The symbols and shlibs files of the shared object, from the built library.
-set(QUORIN_MATH_SHLIBS_ROOT ${QUORIN_MATH_DEBIAN_DIR}/shlibs-root)
-add_custom_command(TARGET quorin_math_c99f POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:quorin_math_c99f> -DNM=${CMAKE_NM}
-          -DPACKAGE=${QUORIN_MATH_RUNTIME_PACKAGE} -DVERSION=${PROJECT_VERSION}
-          -DOUT=${QUORIN_MATH_SHLIBS_ROOT} -P ${CMAKE_CURRENT_LIST_DIR}/debian-symbols.cmake
-  VERBATIM)
-
-macro(quorin_math_package_docs component package)
-  install(FILES ${QUORIN_MATH_PACKAGE_DOCS}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
-endmacro()
-quorin_math_package_docs(runtime ${QUORIN_MATH_RUNTIME_PACKAGE})
-quorin_math_package_docs(development ${QUORIN_MATH_DEV_PACKAGE})
-
 if(TARGET quorin-math)
-  # The installed tool finds the installed library next to it, wherever the prefix is.
+  # The installed tool finds the installed library next to it, wherever the prefix is. It
+  # carries that one run path in the build tree too, where a link to the library sits at the
+  # same place relative to it: a run path CMake rewrote at install time would need room
+  # made for it in the build tree's, and CMake makes it with empty elements, each of which
+  # means the current directory.
   file(RELATIVE_PATH QUORIN_MATH_BIN_TO_LIB
     /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(quorin-math PROPERTIES INSTALL_RPATH "$ORIGIN/${QUORIN_MATH_BIN_TO_LIB}")
+  set_target_properties(quorin-math PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${QUORIN_MATH_BIN_TO_LIB}" BUILD_WITH_INSTALL_RPATH ON)
+  get_target_property(QUORIN_MATH_TOOL_DIR quorin-math BINARY_DIR)
+  get_filename_component(QUORIN_MATH_TOOL_LIB_DIR
+    ${QUORIN_MATH_TOOL_DIR}/${QUORIN_MATH_BIN_TO_LIB} ABSOLUTE)
+  set(QUORIN_MATH_SONAME_FILE
+    ${CMAKE_SHARED_LIBRARY_PREFIX}quorin_math_c99f${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION})
+  file(RELATIVE_PATH QUORIN_MATH_LINK_TARGET
+    ${QUORIN_MATH_TOOL_LIB_DIR} ${PROJECT_BINARY_DIR}/${QUORIN_MATH_SONAME_FILE})
+  file(MAKE_DIRECTORY ${QUORIN_MATH_TOOL_LIB_DIR})
+  file(CREATE_LINK ${QUORIN_MATH_LINK_TARGET} ${QUORIN_MATH_TOOL_LIB_DIR}/${QUORIN_MATH_SONAME_FILE}
+    SYMBOLIC)
+  # Under a prefix the dynamic loader searches anyway (the Debian packages' /usr),
+  # QUORIN_MATH_INSTALL_RPATH=OFF takes the run path out of the installed copy.
+  option(QUORIN_MATH_INSTALL_RPATH "Keep the installed tool's run path relative to itself" ON)
   install(TARGETS quorin-math RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+  if(NOT QUORIN_MATH_INSTALL_RPATH)
+    install(CODE "file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorin-math\")"
+      COMPONENT tool)
+  endif()
   if(QUORIN_MATH_HAVE_PYTHON)
   add_custom_command(OUTPUT ${QUORIN_MATH_MAN_DIR}/man1/quorin-math.1.gz
     COMMAND ${Python3_EXECUTABLE} ${QUORIN_MATH_REFERENCE} tool-page
@@ -130,58 +120,4 @@ if(TARGET quorin-math)
   install(FILES ${QUORIN_MATH_MAN_DIR}/man1/quorin-math.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
   endif()
-  quorin_math_package_docs(tool ${QUORIN_MATH_TOOL_PACKAGE})
 endif()
-
-# cpack -G DEB: the three packages, under /usr, of the tree as built. cpack (and make
-# install) does not build the tree again first: the install test runs cpack while the
-# other tests run the tree's programs.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development)
-if(TARGET quorin-math)
-  list(APPEND CPACK_COMPONENTS_ALL tool)
-endif()
-set(CPACK_PACKAGE_NAME ${QUORIN_MATH_SOURCE_PACKAGE})
-set(CPACK_PACKAGE_VENDOR "quorin")
-set(CPACK_PACKAGE_CONTACT ${QUORIN_MATH_MAINTAINER})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-pre-build.cmake)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SOURCE ${QUORIN_MATH_SOURCE_PACKAGE})
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${QUORIN_MATH_RUNTIME_PACKAGE})
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-  ${QUORIN_MATH_SHLIBS_ROOT}/DEBIAN/shlibs ${QUORIN_MATH_SHLIBS_ROOT}/DEBIAN/symbols
-  ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
-  "${QUORIN_MATH_SUMMARY} (shared object)\n${QUORIN_MATH_DESCRIPTION}\n"
-  "This package holds the shared object.")
-
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${QUORIN_MATH_DEV_PACKAGE})
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
-string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-  "${QUORIN_MATH_SUMMARY} (development files)\n${QUORIN_MATH_DESCRIPTION}\n"
-  "This package holds the header, the static library, the pkg-config file, the\n"
-  "CMake package and the manual pages.")
-
-set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${QUORIN_MATH_TOOL_PACKAGE})
-set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION math)
-set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUORIN_MATH_SHLIBS_ROOT}/lib)
-string(CONCAT CPACK_COMPONENT_TOOL_DESCRIPTION
-  "command-line tool of the quorin single-precision math library\n"
-  "Evaluates any function of the quorin math library on any float and shows its\n"
-  "result bits, errno and floating-point flags; sweeps the functions over every\n"
-  "float input; measures their accuracy against GNU MPFR; and verifies the\n"
-  "installed library against models of its algorithms.")
-include(CPack)

@@ -109,7 +109,7 @@ QUORIN_MATH_API float quorin_hypotf(float x, float y) QUORIN_MATH_NOTHROW;
  *   x a NaN, whatever y: a quiet NaN (bits 0x7fc00000), EDOM
  *   x = +-FLT_MAX, y beyond it: +-inf, ERANGE
  *   x subnormal, and FLT_MIN stepping down or -FLT_MIN stepping up: the neighbour, subnormal or
- *     +0, ERANGE, stored by the C library's ldexpf, whose spacing underflows */
+ *     +0, ERANGE, since the spacing lies below the normal range */
 QUORIN_MATH_API float quorin_nextafterf(float x, float y) QUORIN_MATH_NOTHROW;
 /* as quorin_nextafterf, the direction y a long double (man quorin_nexttowardf):
  *   every other case: as quorin_nextafterf */
@@ -123,13 +123,14 @@ namespace quorin {
 namespace math {
 namespace tr1 {
 /* Classification on the bit pattern: none sets errno or raises a floating-point exception,
- * signalling NaNs included. Only the float forms exist. */
-template <class T> QUORIN_MATH_API int fpclassify(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isnan(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isnormal(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isinf(T x) noexcept;
-template <class T> QUORIN_MATH_API bool isfinite(T x) noexcept;
-template <class T> QUORIN_MATH_API bool signbit(T x) noexcept;
+ * signalling NaNs included. Only the float forms exist: any other argument type (a double,
+ * an int) is refused where it is compiled, rather than left for the link to fail on. */
+template <class T> int fpclassify(T x) noexcept = delete;
+template <class T> bool isnan(T x) noexcept = delete;
+template <class T> bool isnormal(T x) noexcept = delete;
+template <class T> bool isinf(T x) noexcept = delete;
+template <class T> bool isfinite(T x) noexcept = delete;
+template <class T> bool signbit(T x) noexcept = delete;
 
 /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL (0 to 4). */
 template <> QUORIN_MATH_API int fpclassify<float>(float x) noexcept;

@@ -6,6 +6,7 @@
                                                 every other row of the document is kept
     scripts/accuracy-report.py --reuse          write the docs from the last sweep's data
     scripts/accuracy-report.py --update-test    also record the figures in tests/test_accuracy.cpp
+    scripts/accuracy-report.py --threads 4      each sweep on 4 worker threads (default: all)
 
 The sweeps are quorin-math accuracy FUNC --all --against-libm, one function after another on
 every core; their data files go to the build directory (with the commit each was swept at),
@@ -14,6 +15,7 @@ the docs and plots to docs/. The document names the commit of every row.
 
 import argparse
 import datetime
+import math
 import os
 import platform
 import re
@@ -180,33 +182,50 @@ def ticks(lo, hi):
 
 
 def plot(name, rows, out_png, data_dir):
-    # Errors below 10^-3 ulp (results within a rounding of exact) are not drawn.
-    floor = 1e-3
-    rows = [r for r in rows if r[1] >= floor or r[2] >= floor]
-    if not rows:
+    # The y axis reaches down to the decade of the smallest error drawn; a bin whose every
+    # result is exact (an error of 0) has no place on a log scale and is left out.
+    drawn = [v for r in rows for v in r[1:] if v > 0]
+    if not drawn:
         return False
+    floor = 10.0 ** math.floor(math.log10(min(drawn)))
+    rows = [r for r in rows if r[1] > 0 or r[2] > 0]
     dat = os.path.join(data_dir, name + ".gnuplot-data")
     with open(dat, "w") as f:
         for p, lib, plat in rows:
-            f.write("%.6f %s %s\n" % (p, lib if lib >= floor else "NaN",
-                                      plat if plat >= floor else "NaN"))
+            f.write("%.6f %s %s\n" % (p, lib if lib > 0 else "NaN", plat if plat > 0 else "NaN"))
     lo = min(r[0] for r in rows) - 2
     hi = max(r[0] for r in rows) + 2
+    # Where the two series coincide the library's points would hide the platform's: the
+    # library is drawn as rings over the platform's dots, and the title says how often.
+    both = [r for r in rows if r[1] > 0 and r[2] > 0]
+    same = sum(1 for r in both if abs(r[1] - r[2]) <= 1e-9 * max(r[1], r[2]))
+    note = ""
+    if both and same == len(both):
+        note = "\\n(the two coincide in every bin: each ring sits on a dot)"
+    elif same * 10 >= len(rows):
+        note = "\\n(the two coincide in %d%% of the bins: a ring on a dot)" % (
+            100 * same // len(rows))
     script = """
-set terminal pngcairo size 1000,420 font ",10"
+set terminal pngcairo size 1000,440 font ",10"
 set output "%(png)s"
-set title "%(name)s: largest error per 1/64 binade of x"
+set title "%(name)s: largest error per 1/64 binade of x%(note)s"
 set xlabel "x, on a scale of binades (negative x to the left of 0)"
 set ylabel "largest error (ulps)"
 set logscale y
-set yrange [1e-3:*]
+set yrange [%(floor)g:*]
+set format y "10^{%%L}"
 set grid
 set key outside top center horizontal
 set xtics (%(tics)s)
 set xrange [%(lo)f:%(hi)f]
-plot "%(dat)s" using 1:3 with points pt 7 ps 0.3 lc rgb "#d95f02" title "platform libm", \\
-     "%(dat)s" using 1:2 with points pt 7 ps 0.3 lc rgb "#1b9e77" title "quorin"
-""" % {"png": out_png, "name": name, "tics": ticks(lo, hi), "lo": lo, "hi": hi, "dat": dat}
+# The data points are small; the legend's markers are drawn by two empty series at a
+# size that can be seen.
+plot "%(dat)s" using 1:3 with points pt 7 ps 0.3 lc rgb "#d95f02" notitle, \\
+     "%(dat)s" using 1:2 with points pt 6 ps 0.5 lc rgb "#1b9e77" notitle, \\
+     NaN with points pt 7 ps 1.5 lc rgb "#d95f02" title "platform libm", \\
+     NaN with points pt 6 ps 1.5 lc rgb "#1b9e77" title "quorin"
+""" % {"png": out_png, "name": name, "note": note, "floor": floor, "tics": ticks(lo, hi),
+       "lo": lo, "hi": hi, "dat": dat}
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
     return True
 
@@ -370,6 +389,8 @@ def main():
                         help="with --reuse: the library's figures from a later sweep of the "
                              "library alone in DIR (the platform's stay from the last run)")
     parser.add_argument("--note", help="a line added to the run's description")
+    parser.add_argument("--threads", type=int,
+                        help="worker threads of each sweep (default: every core)")
     parser.add_argument("functions", nargs="*", help="default: every function")
     args = parser.parse_args()
 
@@ -382,7 +403,7 @@ def main():
         run([os.path.join(ROOT, "scripts", "install-deps.sh")])
         run(["cmake", "-S", ROOT, "-B", args.build, "-DCMAKE_BUILD_TYPE=Release"],
             stdout=subprocess.DEVNULL)
-        run(["cmake", "--build", args.build, "-j", "8", "--target", "quorin-math"])
+        run(["cmake", "--build", args.build, "-j", "6", "--target", "quorin-math"])
     listing = subprocess.run([tool, "accuracy", "--help"], capture_output=True, text=True,
                              check=True).stdout
     all_names = listing.split("Functions:")[1].split()
@@ -395,8 +416,8 @@ def main():
     if not args.reuse:
         for n in names:
             with open(os.path.join(data_dir, n + ".report"), "w") as report:
-                run([tool, "accuracy", n, "--all", "--against-libm", "--data", data_dir],
-                    stdout=report)
+                run([tool, "accuracy", n, "--all", "--against-libm", "--data", data_dir] +
+                    (["--threads", str(args.threads)] if args.threads else []), stdout=report)
             with open(os.path.join(data_dir, n + ".commit"), "w") as f:
                 f.write(current_commit() + "\n")
     for n in names:

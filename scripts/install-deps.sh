@@ -11,7 +11,7 @@ packages=(
   libbenchmark-dev
   libmpfr-dev libgmp-dev
   gnuplot-nox python3
-  binutils file dpkg-dev
+  binutils file dpkg-dev debhelper
   valgrind
   groff-base lintian
 )

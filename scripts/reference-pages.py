@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The manual pages and the README's function table, from docs/functions.toml alone.
 
-    reference-pages.py man OUTDIR              section 3 pages, their link pages, compressed copies
+    reference-pages.py man OUTDIR [--docdir D] section 3 pages, their link pages, and the porting
+                                               guide in section 7, compressed copies; they cite
+                                               the reports in D (docs/ when not given)
     reference-pages.py tool-page TOOL OUTDIR   quorin-math(1) from the tool's own help texts
     reference-pages.py readme [--check]        rewrite (or check) the README's function table
+                                               and its porting guide
     reference-pages.py header [--check]        rewrite (or check) the public header's comment
                                                above each C declaration
-    reference-pages.py calls TOOL              run every example call of the data file
+    reference-pages.py calls TOOL              run every example call of the data file, the
+                                               porting guide's included
 
 Every boundary in the data is a hex float beside the shortest decimal of the same float;
 each page run checks that the two agree. The accuracy of each function comes from
@@ -29,6 +33,8 @@ README = os.path.join(ROOT, "README.md")
 HEADER = os.path.join(ROOT, "include", "quorin_math_c99f.h")
 PROJECT = "quorin math"
 BEGIN, END = "<!-- BEGIN functions.toml -->", "<!-- END functions.toml -->"
+PORTING_BEGIN, PORTING_END = "<!-- BEGIN porting -->", "<!-- END porting -->"
+PORTING_PAGE = "quorin-math-porting"
 
 # Characters of the data file and their groff names; anything else outside ASCII is refused.
 ROFF_CHARS = {
@@ -59,6 +65,10 @@ def all_text(data):
             for c in f["cases"]:
                 yield c["when"]
                 yield c["value"]
+    for entry in data.get("porting", []):
+        yield entry["call"]
+        yield entry["c"]
+        yield entry["library"]
 
 
 def as_float(text):
@@ -153,6 +163,11 @@ def errno_of(case):
     return first if first in ("EDOM", "ERANGE", "none") else case["errno"]
 
 
+# Where the pages say the reports are: the installed documentation directory, or the source
+# tree's docs/.
+REPORTS = {"accuracy": "docs/ACCURACY.md"}
+
+
 def family_page(family, measured, date):
     names = [f["name"] for f in family["function"]]
     title = "QUORIN::MATH::TR1" if family.get("cxx") else family["page"].upper()
@@ -211,7 +226,7 @@ def family_page(family, measured, date):
     lines.append(".SH ACCURACY")
     lines.append(paragraph(
         "Measured on every float input against the correctly rounded result from GNU MPFR "
-        "(docs/ACCURACY.md):").rstrip())
+        "(%s):" % REPORTS["accuracy"]).rstrip())
     for f in family["function"]:
         lines.append(".TP")
         lines.append(".B " + roff_text(f["name"]))
@@ -231,8 +246,10 @@ FAMILY_PAGES = []
 
 
 def see_also(own):
-    refs = [p for p in FAMILY_PAGES if p != own] + ["quorin-math"]
-    return ",\n".join(".BR %s (%d)" % (r, 1 if r == "quorin-math" else 3) for r in refs) + "\n"
+    refs = [(p, 3) for p in FAMILY_PAGES if p != own] + [("quorin-math", 1)]
+    if own != PORTING_PAGE:
+        refs.append((PORTING_PAGE, 7))
+    return ",\n".join(".BR %s (%d)" % r for r in refs) + "\n"
 
 
 def write(path, text, links=()):
@@ -253,14 +270,68 @@ def release_date():
         return re.search(r"^## [\d.]+ \((\d{4}-\d\d-\d\d)\)", f.read(), re.M).group(1)
 
 
-def man(outdir):
+def man(outdir, docdir):
     data = load()
     measured = accuracy()
+    if docdir:
+        REPORTS["accuracy"] = os.path.join(docdir, "ACCURACY.md")
     FAMILY_PAGES[:] = [fam["page"] for fam in data["family"]]
     for fam in data["family"]:
         names = [f["name"] for f in fam["function"] if f["name"] != fam["page"]]
         write(os.path.join(outdir, "man3", fam["page"] + ".3"),
               family_page(fam, measured, release_date()), [n + ".3" for n in names])
+    write(os.path.join(outdir, "man7", PORTING_PAGE + ".7"),
+          porting_page(data, measured, release_date()))
+
+
+# --- the porting guide ---
+
+def porting_text(text, measured):
+    """An entry's text with each {accuracy:NAME} replaced by NAME's largest error."""
+    def figure(m):
+        row = measured.get(m.group(1))
+        if not row:
+            sys.exit("functions.toml: the porting guide cites %s's accuracy, which "
+                     "docs/ACCURACY.md does not give" % m.group(1))
+        return row[0].rstrip("+")
+    return re.sub(r"\{accuracy:(\w+)\}", figure, text)
+
+
+PORTING_INTRO = (
+    "Where a program moving from the C library's float functions (`roundf`, `cbrtf`, "
+    "`tgammaf`, ...) to `quorin_roundf`, `quorin_cbrtf`, `quorin_tgammaf` and the rest meets "
+    "a different result, errno or exception flags than the C standard's Annex F and the C "
+    "library give. The manual page of each function gives all its cases.")
+
+
+def porting_page(data, measured, date):
+    lines = ['.TH %s 7 %s "%s %s" "%s"' % (roff_text(PORTING_PAGE.upper()), date, PROJECT,
+                                         version(), PROJECT + " manual")]
+    lines.append(".SH NAME")
+    lines.append(roff_text(PORTING_PAGE) + " \\- where the quorin math library differs from "
+                 "the C library")
+    lines.append(".SH DESCRIPTION")
+    lines.append(paragraph(PORTING_INTRO).rstrip())
+    for entry in data["porting"]:
+        lines.append(".TP")
+        lines.append(roff_text(porting_text(entry["call"], measured)))
+        lines.append(roff_text("C library: " + porting_text(entry["c"], measured) +
+                               ". This library: " + porting_text(entry["library"], measured) +
+                               "."))
+    lines.append(".SH SEE ALSO")
+    lines.append(see_also(PORTING_PAGE))
+    return "\n".join(lines) + "\n"
+
+
+def readme_porting(data):
+    measured = accuracy()
+    lines = [PORTING_BEGIN, "", markdown(PORTING_INTRO), "",
+             "| call | the C library (Annex F) | this library |", "|---|---|---|"]
+    for entry in data["porting"]:
+        lines.append("| %s | %s | %s |" % tuple(markdown(porting_text(entry[k], measured))
+                                              for k in ("call", "c", "library")))
+    lines += ["", PORTING_END]
+    return "\n".join(lines)
 
 
 # --- quorin-math(1) ---
@@ -307,6 +378,17 @@ def markdown(text):
     return " ".join(text.split()).replace("|", "\\|")
 
 
+def errno_cell(case):
+    """What follows the value in the table: the errno, unless there is none or it is told by
+    the value (\"as `quorin_nextafterf`\")."""
+    errno = errno_of(case)
+    if errno == "none" or case["errno"] == case["value"]:
+        return ""
+    if errno not in ("EDOM", "ERANGE"):
+        return ", errno " + case["errno"]
+    return ", `%s`%s" % (errno, case["errno"][len(errno):])
+
+
 def readme_table(data):
     measured = accuracy()
     lines = [BEGIN, "",
@@ -314,9 +396,7 @@ def readme_table(data):
              "|---|---|---|---|"]
     for fam in data["family"]:
         for f in fam["function"]:
-            cases = "; ".join("%s → %s%s" % (c["when"], c["value"],
-                                             "" if c["errno"] == "none" else
-                                             ", `%s`%s" % (errno_of(c), c["errno"][len(errno_of(c)):]))
+            cases = "; ".join("%s → %s%s" % (c["when"], c["value"], errno_cell(c))
                               for c in f["cases"])
             lines.append("| `%s` | %s | %s | %s |" % (f["name"], markdown(f["computes"]),
                                                     markdown(cases),
@@ -330,11 +410,17 @@ def readme(check):
         text = f.read()
     if BEGIN not in text or END not in text:
         sys.exit("README.md has no %s ... %s block" % (BEGIN, END))
+    data = load()
     start, end = text.index(BEGIN), text.index(END) + len(END)
-    new = text[:start] + readme_table(load()) + text[end:]
+    new = text[:start] + readme_table(data) + text[end:]
+    if PORTING_BEGIN not in new or PORTING_END not in new:
+        sys.exit("README.md has no %s ... %s block" % (PORTING_BEGIN, PORTING_END))
+    start, end = new.index(PORTING_BEGIN), new.index(PORTING_END) + len(PORTING_END)
+    new = new[:start] + readme_porting(data) + new[end:]
     if check:
         if new != text:
-            sys.exit("README.md's function table differs from docs/functions.toml: "
+            sys.exit("README.md's function table or porting guide differs from "
+                     "docs/functions.toml: "
                      "run scripts/reference-pages.py readme")
         return
     with open(README, "w") as f:
@@ -412,6 +498,16 @@ def header(check):
 
 # --- the example calls ---
 
+def call_tool(tool, name, args):
+    """The result (bits, or the value of an integer function) and errno of one call."""
+    out = subprocess.run([tool, name] + args, capture_output=True, text=True).stdout
+    result = re.search(r"^  result  (.*)$", out, re.M)
+    errno = re.search(r"^  errno   (\S+)", out, re.M)
+    got = result.group(1) if result else "?"
+    bits = re.search(r"bits (0x[0-9a-f]{8})", got)
+    return (bits.group(1) if bits else got.split()[0]), (errno.group(1) if errno else "?")
+
+
 def calls(tool):
     data = load()
     failures = 0
@@ -421,20 +517,22 @@ def calls(tool):
             for c in f["cases"]:
                 for call in c.get("check", []):
                     *args, want, want_errno = call.split()
-                    out = subprocess.run([tool, f["name"]] + args, capture_output=True,
-                                         text=True).stdout
-                    result = re.search(r"^  result  (.*)$", out, re.M)
-                    errno = re.search(r"^  errno   (\S+)", out, re.M)
-                    got = result.group(1) if result else "?"
-                    bits = re.search(r"bits (0x[0-9a-f]{8})", got)
-                    got = bits.group(1) if bits else got.split()[0]
-                    got_errno = errno.group(1) if errno else "?"
+                    got, got_errno = call_tool(tool, f["name"], args)
                     count += 1
                     if got != want or got_errno != want_errno:
                         failures += 1
                         print("%s %s: %s %s, the data says %s %s (%s)" % (
                             f["name"], " ".join(args), got, got_errno, want, want_errno,
                             c["when"]))
+    for entry in data.get("porting", []):
+        for call in entry.get("check", []):
+            name, *args, want, want_errno = call.split()
+            got, got_errno = call_tool(tool, name, args)
+            count += 1
+            if got != want or got_errno != want_errno:
+                failures += 1
+                print("%s %s: %s %s, the porting guide says %s %s (%s)" % (
+                    name, " ".join(args), got, got_errno, want, want_errno, entry["call"]))
     print("%d example calls, %d differ" % (count, failures))
     return 1 if failures else 0
 
@@ -445,6 +543,7 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("man")
     p.add_argument("outdir")
+    p.add_argument("--docdir", help="where the reports are installed")
     p = sub.add_parser("tool-page")
     p.add_argument("tool")
     p.add_argument("outdir")
@@ -456,7 +555,7 @@ def main():
     p.add_argument("tool")
     args = parser.parse_args()
     if args.command == "man":
-        man(args.outdir)
+        man(args.outdir, args.docdir)
     elif args.command == "tool-page":
         tool_page(args.tool, args.outdir)
     elif args.command == "readme":

@@ -13,7 +13,7 @@ extern "C" float quorin_nextafterf(float x, float y) noexcept {
   // raises nothing the tests of the unordered path do not raise again.
   if (__builtin_expect(std::isunordered(x, y), 0))
     return detail::nextafter_unordered(x, y, errno_policy());
-  if (__builtin_expect(x == y, 0)) return x;  // x, not y: -0 toward +0 stays -0
+  if (__builtin_expect(x == y, 0)) return detail::nextafter_compared_equal(x, y, errno_policy());
   // Up when y > x, down when y < x; the direction goes in as a sign bit, not a branch.
   const std::uint32_t down = static_cast<std::uint32_t>(std::isless(y, x)) << 31;
   return detail::float_step(x, down, errno_policy());

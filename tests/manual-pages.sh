@@ -4,7 +4,7 @@
 #   manual-pages.sh MAN_DIR
 set -euo pipefail
 man=$1
-pages=("$man"/man1/*.1 "$man"/man3/*.3)
+pages=("$man"/man1/*.1 "$man"/man3/*.3 "$man"/man7/*.7)
 [ ${#pages[@]} -gt 2 ] || { echo "no manual pages in $man" >&2; exit 1; }
 status=0
 for page in "${pages[@]}"; do

@@ -1,11 +1,15 @@
 // The floating-point environment around the calls: the gamma functions leave every
 // combination of exception flags as they found it; no function changes the rounding
 // direction, the exception masks or the flush-to-zero and denormals-are-zero bits; and
-// with those bits set, the stepping functions' smallest step is FLT_MIN. The functions are
-// reached through the interface table, so every one of them is covered.
+// with those bits set, the stepping functions' smallest step is FLT_MIN; and a quiet NaN
+// raises nothing, nor traps, where it is no error. The functions are reached through the
+// interface table, so every one of them is covered.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -239,6 +243,91 @@ TEST_F(ControlState, SmallestStepIsFltMinUnderFlushToZeroOrDenormalsAreZero) {
     EXPECT_EQ(bits_of(r[5]), m.below_flt_min) << m.what << ": step down from FLT_MIN";
     EXPECT_EQ(bits_of(r[6]), m.above_minus_min) << m.what << ": step up from -FLT_MIN";
     EXPECT_EQ(bits_of(r[7]), m.below_flt_min) << m.what << ": nexttowardf down from FLT_MIN";
+  }
+}
+
+// A quiet NaN operand raises nothing, and with every exception unmasked nothing traps:
+// every function, both signs and a payload, in each argument of the two-argument ones.
+// Where a NaN argument is the function's own error (the rounding functions' ERANGE, the
+// stepping functions' EDOM for a NaN x) invalid is that error's flag and stays. A signalling
+// NaN still raises invalid in the special functions.
+bool nan_is_its_own_error(const std::string& name, bool nan_in_x) {
+  return (nan_in_x && (name == "nextafterf" || name == "nexttowardf")) || name == "roundf" ||
+         name == "truncf" || name == "lroundf" || name == "llroundf";
+}
+
+struct nan_call {
+  const resolved_function* f;
+  float x, y;
+  bool own_error;
+};
+
+std::vector<nan_call> quiet_nan_calls() {
+  static void* handle = dlopen(QUORIN_MATH_LIBRARY, RTLD_NOW);
+  static const std::vector<resolved_function> lib = resolve_interface(handle, nullptr);
+  std::vector<nan_call> calls;
+  for (std::uint32_t nan : {0x7fc00000u, 0xffc00000u, 0x7fd23456u, 0xffe00001u})
+    for (const resolved_function& f : lib) {
+      const std::string name(f.info->name);
+      const float q = float_from_bits(nan);
+      calls.push_back({&f, q, 1.0f, nan_is_its_own_error(name, true)});
+      if (f.info->arity() == 2) {
+        calls.push_back({&f, 1.0f, q, nan_is_its_own_error(name, false)});
+        calls.push_back({&f, -0.0f, q, nan_is_its_own_error(name, false)});
+        calls.push_back({&f, q, q, nan_is_its_own_error(name, true)});
+      }
+    }
+  return calls;
+}
+
+TEST(QuietNan, RaisesNothingWhereItIsNoError) {
+  for (const nan_call& c : quiet_nan_calls()) {
+    const call_outcome o = call_function(*c.f, c.x, c.y);
+    EXPECT_EQ(o.flags, c.own_error ? FE_INVALID : 0)
+        << c.f->info->name << "(0x" << std::hex << bits_of(c.x) << ", 0x" << bits_of(c.y) << ")";
+  }
+}
+
+const char* trapped_call = "";
+void report_trap(int) {
+  const char* text = trapped_call;
+  (void)!write(2, "trapped in ", 11);
+  (void)!write(2, text, std::strlen(text));
+  (void)!write(2, "\n", 1);
+  _exit(3);
+}
+
+TEST(QuietNan, NothingTrapsWithEveryExceptionUnmasked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> names;
+        const std::vector<nan_call> calls = quiet_nan_calls();
+        for (const nan_call& c : calls) names.push_back(std::string(c.f->info->name));
+        std::signal(SIGFPE, report_trap);
+        for (std::size_t k = 0; k < calls.size(); ++k) {
+          if (calls[k].own_error) continue;
+          trapped_call = names[k].c_str();
+          std::feclearexcept(FE_ALL_EXCEPT);  // nothing pending in the x87 unit
+          feenableexcept(FE_ALL_EXCEPT);
+          (*calls[k].f)({calls[k].x, calls[k].y, calls[k].y});
+          fedisableexcept(FE_ALL_EXCEPT);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(QuietNan, SignallingNanStillRaisesInvalid) {
+  for (const char* name : {"log1pf", "expm1f", "erff", "erfcf", "acoshf", "asinhf", "atanhf",
+                           "cbrtf", "hypotf"}) {
+    const resolved_function* f = find_function(name);
+    ASSERT_NE(f, nullptr) << name;
+    for (std::uint32_t nan : {0x7fa00000u, 0xff812345u}) {
+      const call_outcome o = call_function(*f, float_from_bits(nan), 1.0f);
+      EXPECT_EQ(o.flags, FE_INVALID) << name << "(0x" << std::hex << nan << ")";
+      EXPECT_EQ(o.value & 0x00400000u, 0x00400000u) << name << ": the NaN comes back quiet";
+    }
   }
 }
 

@@ -75,10 +75,8 @@ std::string read_file(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The source tree, from this file's own path.
 std::string source_path(const std::string& relative) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/")) + "/" + relative;
+  return std::string(QUORIN_MATH_SOURCE_DIR) + "/" + relative;
 }
 
 bool mentions(const std::string& text, const std::string& name) {

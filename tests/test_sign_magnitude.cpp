@@ -116,7 +116,8 @@ TEST(Hypotf, ScaledMagnitudeWithOverflowOnlyForInfinity) {
 
 // The flags of a NaN next to an infinity depend on which magnitude is tested first: y's, so
 // that a signalling NaN y raises invalid when x is the infinity and nothing when y is. A NaN
-// next to a finite value raises invalid in the exchange; a plain call raises nothing.
+// next to a finite value raises nothing when quiet and invalid when signalling; a plain call
+// raises nothing.
 TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
   const struct {
     std::uint32_t x, y;
@@ -126,7 +127,8 @@ TEST(Hypotf, InfinityTestsKeepTheirOrderForTheFlags) {
       {0x7f800000, 0x7fa00000, FE_INVALID, "(+inf, signalling NaN): y's test raises invalid"},
       {0x7fa00000, 0xff800000, 0, "(signalling NaN, -inf): decided before x is compared"},
       {0x7f800000, 0x7fc00000, 0, "(+inf, quiet NaN): the quiet test raises nothing"},
-      {0x7fc00000, 0x3f800000, FE_INVALID, "(quiet NaN, 1): the exchange raises invalid"},
+      {0x7fc00000, 0x3f800000, 0, "(quiet NaN, 1): decided on the bits, raises nothing"},
+      {0x3f800000, 0xffa00000, FE_INVALID, "(1, signalling NaN): invalid"},
       {0x40400000, 0x40800000, 0, "(3, 4) -> 5 exactly"},
   };
   for (const auto& c : cases) {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "bit_patterns.hpp"
 #include "fp_flags.hpp"
@@ -180,6 +183,77 @@ TEST(Nextafterf, FlushToZeroModesStepFromZeroToFltMin) {
   }
   // The mode is read on every call, not remembered.
   EXPECT_EQ(bits_of(quorin_nextafterf(0.0f, 1.0f)), 0x00000001u);
+}
+
+// The steps that meet the subnormal range, in every rounding mode and with flush-to-zero,
+// denormals-are-zero or both set. In every mode each gives what it gives in round-to-nearest
+// (rounded upward, the spacing used to come back as 2^-149 with no ERANGE; rounded downward,
+// a step onto zero gave -0). Without subnormals, where a step from zero gives +-FLT_MIN, a
+// subnormal x is compared by its true value, and a step from it goes away from zero to
+// FLT_MIN with x's sign (no errno) or toward zero to the zero of x's sign (ERANGE): it never
+// crosses zero and never skips FLT_MIN.
+TEST(Stepping, SubnormalStepsInEveryModeAndWithoutSubnormals) {
+  const struct {
+    std::uint32_t x, y;
+    std::uint32_t with_subnormals;
+    int with_errno;
+    std::uint32_t without_subnormals;
+    int without_errno;
+    const char* what;
+  } cases[] = {
+      {0x00000001, 0x3f800000, 0x00000002, ERANGE, 0x00800000, 0, "2^-149 up"},
+      {0x00000001, 0xbf800000, 0x00000000, ERANGE, 0x00000000, ERANGE, "2^-149 down"},
+      {0x00000001, 0x00000000, 0x00000000, ERANGE, 0x00000000, ERANGE, "2^-149 toward 0"},
+      {0x80000001, 0x00000000, 0x00000000, ERANGE, 0x80000000, ERANGE, "-2^-149 toward 0"},
+      {0x80000001, 0x3f800000, 0x00000000, ERANGE, 0x80000000, ERANGE, "-2^-149 up"},
+      {0x80000001, 0xbf800000, 0x80000002, ERANGE, 0x80800000, 0, "-2^-149 down"},
+      {0x00400000, 0x80000000, 0x003fffff, ERANGE, 0x00000000, ERANGE, "mid subnormal down"},
+      {0x007fffff, 0x3f800000, 0x00800000, ERANGE, 0x00800000, 0, "largest subnormal up"},
+      {0x00800000, 0x00000000, 0x007fffff, ERANGE, 0x00000000, ERANGE, "FLT_MIN down"},
+      {0x80800000, 0x00000000, 0x807fffff, ERANGE, 0x00000000, ERANGE, "-FLT_MIN up"},
+      {0x00800000, 0x3f800000, 0x00800001, 0, 0x00800001, 0, "FLT_MIN up"},
+      {0x00000000, 0x3f800000, 0x00000001, 0, 0x00800000, 0, "+0 up"},
+      {0x80000000, 0xbf800000, 0x80000001, 0, 0x80800000, 0, "-0 down"},
+      {0x00000000, 0x00000001, 0x00000001, 0, 0x00800000, 0, "+0 toward 2^-149"},
+      {0x00000001, 0x00000001, 0x00000001, 0, 0x00000001, 0, "2^-149 toward itself"},
+      {0x00000001, 0x00000002, 0x00000002, ERANGE, 0x00800000, 0, "2^-149 toward 2^-148"},
+      {0x00000002, 0x00000001, 0x00000001, ERANGE, 0x00000000, ERANGE, "2^-148 toward 2^-149"},
+      {0x3f800000, 0x40000000, 0x3f800001, 0, 0x3f800001, 0, "1 up"},
+  };
+  constexpr int n = sizeof cases / sizeof cases[0];
+  const int roundings[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  const unsigned settings[] = {0, 0x8000u, 0x0040u, 0x8040u};  // -, FTZ, DAZ, FTZ+DAZ
+  const unsigned saved = _mm_getcsr();
+  for (int rounding : roundings)
+    for (unsigned setting : settings) {
+      std::uint32_t after[n], toward[n];
+      int after_errno[n], toward_errno[n];
+      std::fesetround(rounding);
+      _mm_setcsr((_mm_getcsr() & ~0x8040u) | setting);
+      for (int k = 0; k < n; ++k) {
+        const float x = float_from_bits(cases[k].x), y = float_from_bits(cases[k].y);
+        errno = 0;
+        after[k] = bits_of(quorin_nextafterf(x, y));
+        after_errno[k] = errno;
+        errno = 0;
+        toward[k] = bits_of(quorin_nexttowardf(x, static_cast<long double>(y)));
+        toward_errno[k] = errno;
+      }
+      _mm_setcsr(saved);
+      std::fesetround(FE_TONEAREST);
+      for (int k = 0; k < n; ++k) {
+        const bool off = setting != 0;
+        const std::uint32_t want = off ? cases[k].without_subnormals : cases[k].with_subnormals;
+        const int want_errno = off ? cases[k].without_errno : cases[k].with_errno;
+        const std::string where = std::string(cases[k].what) + ", rounding " +
+                                  std::to_string(rounding) + ", MXCSR bits " +
+                                  std::to_string(setting);
+        EXPECT_EQ(after[k], want) << "nextafterf " << where;
+        EXPECT_EQ(after_errno[k], want_errno) << "nextafterf " << where;
+        EXPECT_EQ(toward[k], want) << "nexttowardf " << where;
+        EXPECT_EQ(toward_errno[k], want_errno) << "nexttowardf " << where;
+      }
+    }
 }
 
 }  // namespace

@@ -129,13 +129,8 @@ TEST(Warmup, SteppingConstantsAfterLoad) {
     std::string problems = expect_count(i.min_shift, 1, "get_min_shift_value's val") +
                            expect_count(i.smallest, 1, "get_smallest_value's m");
     if (!problems.empty()) return problems;
-    problems += expect_all(i.min_shift, true);  // warmed at load
-    problems += expect_all(i.smallest, false);  // nothing warms it
-    // A step that never needs the smallest value leaves m alone...
-    if (bits_of(quorin_nextafterf(1.0f, 2.0f)) != 0x3f800001u) problems += "1 up is wrong\n";
-    problems += expect_all(i.smallest, false);
-    // ...and the first step from zero sets it.
-    if (bits_of(quorin_nextafterf(0.0f, 1.0f)) != 0x00000001u) problems += "0 up is wrong\n";
+    // Both warmed at load: no first call waits on a guard.
+    problems += expect_all(i.min_shift, true);
     problems += expect_all(i.smallest, true);
     return problems;
   });

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, then builds and runs C programs found through
-# pkg-config (one on the shared object, one linked statically through pkg-config --static)
-# and C++ programs found through find_package (quorin::math_c99f and
-# quorin::math_c99f_static) against that copy alone, and runs the installed tool. The build
-# and source trees are never on any search path.
+# pkg-config (one on the shared object, one linked statically through pkg-config --static),
+# and C and C++ programs found through find_package (quorin::math_c99f and
+# quorin::math_c99f_static; the C project enables no C++ compiler) against that copy alone,
+# and runs the installed tool. The build and source trees are never on any search path.
 #   consume.sh BUILD_DIR C_COMPILER CXX_COMPILER         install, then use that copy
 #   consume.sh --installed PREFIX C_COMPILER CXX_COMPILER   use a copy already in PREFIX
 set -euo pipefail
@@ -49,6 +49,15 @@ grep -q "^QuorinMathC99f_DIR:PATH=$prefix/" "$work/cxx/CMakeCache.txt" ||
   { echo "find_package did not find the installed package" >&2; exit 1; }
 env -u LD_LIBRARY_PATH "$work/cxx/cxx-consumer" "$prefix"
 env -u LD_LIBRARY_PATH "$work/cxx/cxx-consumer-static" --static
+# A C-only project: the static target names the C++ runtime the C compiler does not link.
+cmake -S "$here/c" -B "$work/c" -DCMAKE_C_COMPILER="$cc" -DQUORIN_WANT_VERSION="$version" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+  -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >"$work/c.log" 2>&1 ||
+  { cat "$work/c.log" >&2; echo "the C project does not configure" >&2; exit 1; }
+cmake --build "$work/c" >"$work/c.log" 2>&1 ||
+  { cat "$work/c.log" >&2; echo "the C project does not build" >&2; exit 1; }
+env -u LD_LIBRARY_PATH "$work/c/c-consumer" "$prefix"
+env -u LD_LIBRARY_PATH "$work/c/c-consumer-static" --static
 # Each release is its own ABI: a request for any other version is refused.
 for other in 1.0 "${version%.*}" "${version%.*}.99" 99.0.0; do
   if configure "$work/cxx-$other" -DQUORIN_WANT_VERSION="$other"; then

@@ -187,7 +187,11 @@ namespace detail {
 template <class T, class Policy, class Tag>
 struct erf_initializer {
   struct init {
-    init() { do_init(); }
+    // Run with the loading thread's floating-point environment held: loading leaves it as found.
+    init() {
+      const held_fp_environment hold;
+      do_init();
+    }
     static void do_init() {
       quorin::math::erf(T(1e-12), Policy());
       quorin::math::erf(T(0.25), Policy());

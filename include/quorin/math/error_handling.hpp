@@ -170,10 +170,13 @@ inline float narrow_result<float>(double value) noexcept {
   constexpr double float_max = std::numeric_limits<float>::max();
   constexpr double float_min = std::numeric_limits<float>::min();
   // The usual case first: a value in the normal float range fails all three tests below.
-  // A NaN fails this one as well (raising invalid, as the first test below would).
-  if (__builtin_expect(std::fabs(value) >= float_min && std::fabs(value) <= float_max, 1)) {
+  // The comparisons are quiet, so that a quiet NaN, which fails every test, raises nothing.
+  if (__builtin_expect(std::isgreaterequal(std::fabs(value), float_min) &&
+                           std::islessequal(std::fabs(value), float_max),
+                       1)) {
     return static_cast<float>(value);
   }
+  if (std::isnan(value)) return static_cast<float>(value);
   if (std::fabs(value) > float_max) {
     // Rounds in the current direction: +-FLT_MAX when value lies within half an ulp above.
     errno = ERANGE;
@@ -195,10 +198,14 @@ template <>
 inline double narrow_result<double>(double value) noexcept {
   constexpr double double_max = std::numeric_limits<double>::max();
   constexpr double double_min = std::numeric_limits<double>::min();
-  // The usual case first: a normal finite value fails both tests below.
-  if (__builtin_expect(std::fabs(value) >= double_min && std::fabs(value) <= double_max, 1)) {
+  // The usual case first: a normal finite value fails both tests below. Quiet comparisons,
+  // so that a quiet NaN, which fails every test, raises nothing.
+  if (__builtin_expect(std::isgreaterequal(std::fabs(value), double_min) &&
+                           std::islessequal(std::fabs(value), double_max),
+                       1)) {
     return value;
   }
+  if (std::isnan(value)) return value;
   if (std::fabs(value) > double_max) {
     errno = ERANGE;
     return value;
@@ -230,6 +237,21 @@ inline void set_sse_control_status(std::uint32_t mxcsr) noexcept {
 }
 
 }  // namespace detail
+
+// The load-time warm-up's hold on the loading thread's floating-point environment: the
+// flags are cleared and every exception masked for the warm-up's own arithmetic (its inexact
+// results would otherwise reach a caller's main, or trap where the caller unmasked them), and
+// the whole environment of both units, flags, masks and control state, is put back after.
+class held_fp_environment {
+ public:
+  held_fp_environment() noexcept { std::feholdexcept(&saved_); }
+  ~held_fp_environment() { std::fesetenv(&saved_); }
+  held_fp_environment(const held_fp_environment&) = delete;
+  held_fp_environment& operator=(const held_fp_environment&) = delete;
+
+ private:
+  std::fenv_t saved_;
+};
 
 // Saves and clears the exception flags on entry and restores the saved ones on exit, so the
 // gamma functions leave the caller's flags exactly as they found them.

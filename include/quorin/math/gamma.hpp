@@ -131,6 +131,9 @@ inline double z_sin_pi_z(double z) noexcept {
 template <class T, class Policy, class Lanczos>
 T gamma_imp(T z, const Policy& pol, const Lanczos& l) noexcept {
   static const char* const function = "quorin::math::tgamma<%1%>(%1%)";
+  // A NaN comes back unchanged, decided before the ordered comparisons: the flag guard
+  // hides what they raise, but a caller who unmasked invalid would still get the trap.
+  if (std::isnan(z)) return z;
   T p = 1;
   if (z <= 0) {
     // Poles at zero, the negative integers and -inf.
@@ -285,6 +288,8 @@ T lgamma_small_imp(T z, T zm1, T zm2, const precision_64&, const Policy&,
 template <class T, class Policy, class Lanczos>
 T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) noexcept {
   static const char* const function = "quorin::math::lgamma<%1%>(%1%)";
+  // A NaN comes back unchanged, before the ordered comparisons, as in gamma_imp.
+  if (std::isnan(z)) return z;
   T result;
   int s = 1;
   if (z <= -root_epsilon) {
@@ -332,7 +337,11 @@ namespace detail {
 template <class T, class Policy>
 struct lgamma_initializer {
   struct init {
-    init() { do_init(); }
+    // Run with the loading thread's floating-point environment held: loading leaves it as found.
+    init() {
+      const held_fp_environment hold;
+      do_init();
+    }
     static void do_init() {
       quorin::math::lgamma(T(2.5), Policy());
       quorin::math::lgamma(T(1.25), Policy());

@@ -24,9 +24,12 @@ T sqrt1p_minus1(T t, const Policy& pol) noexcept {
 template <class T, class Policy>
 T acosh_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::acosh<%1%>(%1%)";
+  // A NaN comes back unchanged, as the series below would give it, decided before the
+  // ordered comparisons, so that a quiet NaN raises nothing.
+  if (std::isnan(x)) return x;
   if (x < 1) return report_domain_error<T>(pol, function, "acosh requires x >= 1");
   const T y = x - 1;
-  // Negated so that a NaN takes the series too and comes back as a NaN.
+  // Below 2^-26 the series.
   if (!(y >= T(root_epsilon))) {
     // sqrt(2y) (1 - y/12 + 3y^2/160): the expansion about 1, exact to the double epsilon.
     return ((1 - y / 12) + ((3 * y) * y) / 160) * std::sqrt(y + y);
@@ -48,6 +51,7 @@ inline T asinh_above_series(T x, const Policy& pol) noexcept {
 
 template <class T, class Policy>
 T asinh_imp(T x, const Policy& pol) noexcept {
+  if (std::isnan(x)) return x;  // unchanged, before the ordered comparisons: raises nothing
   if (x >= T(fourth_root_epsilon)) return asinh_above_series(x, pol);
   // By reflection, so that the function is exactly odd: asinh_imp(-x) takes the branch above,
   // called here directly rather than through the recursion. Only -infinity reports here.
@@ -60,6 +64,7 @@ T asinh_imp(T x, const Policy& pol) noexcept {
 template <class T, class Policy>
 T atanh_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::atanh<%1%>(%1%)";
+  if (std::isnan(x)) return x;  // unchanged, before the ordered comparisons: raises nothing
   if (x < -1 || x > 1) {
     return report_domain_error<T>(pol, function, "atanh requires -1 <= x <= 1");
   }
@@ -67,7 +72,7 @@ T atanh_imp(T x, const Policy& pol) noexcept {
   constexpr T pole = 1 - 0x1p-52;  // 0.99999999999999978
   if (x < -pole) return -report_overflow_error<T>(pol, function, "Overflow Error");
   if (x > pole) return report_overflow_error<T>(pol, function, "Overflow Error");
-  // Negated so that a NaN takes the series and comes back unchanged.
+  // Below 2^-13 the series, below 2^-26 x itself.
   if (!(std::fabs(x) >= T(fourth_root_epsilon))) {
     if (std::fabs(x) >= T(root_epsilon)) return x + ((x * x) * x) / 3;
     return x;

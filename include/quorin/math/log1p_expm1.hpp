@@ -18,15 +18,16 @@ inline double platform_log1p(double x) noexcept {
 }
 
 // The same two argument tests in float and in double, then the platform's own log1p.
-// A NaN fails both ordered tests and reaches the platform call. Measured on every float
-// (docs/ACCURACY.md): log1pf within 1.2933 ulp, the platform's log1pf's own figure.
+// A NaN reaches the platform call. Measured on every float (docs/ACCURACY.md): log1pf within
+// 1.2933 ulp, the platform's log1pf's own figure.
 template <class T, class Policy>
 T log1p_imp(T x, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::log1p<%1%>(%1%)";
   // The usual case first, so that it is one comparison with -1 in memory and a jump: x > -1.
-  // A NaN fails it and both tests below, and reaches the platform call after them; every
-  // test is an ordered comparison, so what they raise is what the first one raises.
-  if (__builtin_expect(x > -1, 1)) return platform_log1p(x);
+  // The comparison is quiet, and a NaN goes to the platform call before the ordered tests
+  // below: a quiet NaN raises nothing, a signalling one invalid in the platform's log1p.
+  if (__builtin_expect(std::isgreater(x, T(-1)), 1)) return platform_log1p(x);
+  if (std::isnan(x)) return platform_log1p(x);
   if (x < -1) return report_domain_error<T>(pol, function, "log1p(x) requires x > -1");
   if (x == -1) return -report_overflow_error<T>(pol, function, "Overflow Error");
   return platform_log1p(x);
@@ -38,6 +39,10 @@ T log1p_imp(T x, const Policy& pol) noexcept {
 template <class T, class Policy>
 T expm1_imp(T x, const precision_53&, const Policy& pol) noexcept {
   static const char* const function = "quorin::math::expm1<%1%>(%1%)";
+  // A NaN first, before the ordered comparisons, so that a quiet one raises nothing. The sum
+  // gives it back as the rational approximation would: a quiet NaN unchanged, a signalling
+  // one quieted with invalid (quorin_expm1f's plain widening may have been folded away).
+  if (std::isnan(x)) return x + x;
   const T a = std::fabs(x);
   if (a > T(0.5)) {
     // 709 is the largest whole number whose exponential is a finite double.

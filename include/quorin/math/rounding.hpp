@@ -233,17 +233,29 @@ __attribute__((noinline, cold)) float hypot_infinite(float y, const Policy& pol)
 // sqrt(x^2 + y^2) as a * sqrt(1 + (b/a)^2), so nothing overflows before the last product.
 // Done in float, where each of its five operations rounds: within 2.03 ulp, measured on
 // every x with its sampled partners y (docs/ACCURACY.md).
+// hypot with an infinite or NaN argument. An infinity wins even over a NaN. Otherwise the NaN
+// result is |x| when x is a NaN, else |y|, quieted, as the arithmetic of hypot_imp gives it;
+// the sum of the magnitudes raises invalid for a signalling NaN among them and nothing for a
+// quiet one.
 template <class Policy>
-float hypot_imp(float x, float y, const Policy& pol) noexcept {
-  // An infinite argument wins even over a NaN. Decided on the bits, which raises nothing.
+__attribute__((noinline, cold)) float hypot_special(float x, float y, const Policy& pol) noexcept {
   const std::uint32_t magnitude_x = bits_of(x) & 0x7fffffffu;
   const std::uint32_t magnitude_y = bits_of(y) & 0x7fffffffu;
-  if (__builtin_expect(magnitude_x == 0x7f800000u || magnitude_y == 0x7f800000u, 0))
-    return hypot_infinite(y, pol);
-  // Exchanged when b > a; with a NaN nothing is exchanged. maxss gives b > a ? b : a and
-  // minss a < b ? a : b, so the exchange needs no branch, which the unordered sizes of real
-  // arguments would mispredict. They raise invalid for any NaN, as the comparison b > a
-  // of the exchange would.
+  if (magnitude_x == 0x7f800000u || magnitude_y == 0x7f800000u) return hypot_infinite(y, pol);
+  float sum = std::fabs(x) + std::fabs(y);
+  __asm__ volatile("" : "+x"(sum));
+  return float_from_bits((magnitude_x > 0x7f800000u ? magnitude_x : magnitude_y) | 0x00400000u);
+}
+
+template <class Policy>
+float hypot_imp(float x, float y, const Policy& pol) noexcept {
+  // Infinities and NaNs first, decided on the bits, which raises nothing.
+  const std::uint32_t magnitude_x = bits_of(x) & 0x7fffffffu;
+  const std::uint32_t magnitude_y = bits_of(y) & 0x7fffffffu;
+  if (__builtin_expect(magnitude_x >= 0x7f800000u || magnitude_y >= 0x7f800000u, 0))
+    return hypot_special(x, y, pol);
+  // Exchanged when b > a. maxss gives b > a ? b : a and minss a < b ? a : b, so the exchange
+  // needs no branch, which the unordered sizes of real arguments would mispredict.
   const float a_in = std::fabs(x), b_in = std::fabs(y);
   const float a = max_ss(b_in, a_in);
   const float b = min_ss(a_in, b_in);

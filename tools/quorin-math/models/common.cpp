@@ -11,6 +11,8 @@ double widen(float x) {
 }
 
 float narrow_to_float(double r) {
+  // Mend: a NaN is returned before the ordered tests, so that a quiet one raises nothing.
+  if (std::isnan(r)) return static_cast<float>(r);
   if (std::fabs(r) > 3.4028234663852886e38) {
     errno = ERANGE;
     return static_cast<float>(r);
@@ -25,6 +27,7 @@ float narrow_to_float(double r) {
 }
 
 double narrow_to_double(double r) {
+  if (std::isnan(r)) return r;  // mend: a quiet NaN raises nothing
   if (std::fabs(r) > 1.7976931348623157e308)
     errno = ERANGE;
   else if (r != 0 && std::fabs(r) < 2.2250738585072014e-308)
@@ -33,6 +36,7 @@ double narrow_to_double(double r) {
 }
 
 double log1p(double x) {
+  if (std::isnan(x)) return ::log1p(x);  // mend: a quiet NaN raises nothing
   if (x < -1) {
     errno = EDOM;
     return NAN;
@@ -45,6 +49,9 @@ double log1p(double x) {
 }
 
 double expm1_unnarrowed(double x) {
+  // Mend: a NaN first, returned as the approximation would (quieted), raising nothing when
+  // quiet.
+  if (std::isnan(x)) return x + x;
   const double a = std::fabs(x);
   if (a > 0.5) {
     if (a >= 709) {

@@ -117,6 +117,7 @@ double sin_pi_times(double z) {
 }
 
 double model_gamma(double z) {
+  if (std::isnan(z)) return z;  // mend: a NaN before the ordered tests, so nothing traps
   double p = 1;
   if (z <= 0) {
     if (std::floor(z) == z) {
@@ -240,6 +241,7 @@ double model_lgamma_small(double z, double zm1, double zm2) {
 }
 
 double model_lgamma(double z) {
+  if (std::isnan(z)) return z;  // mend: a NaN before the ordered tests, so nothing traps
   if (z <= -1.4901161193847656e-08) {
     if (std::floor(z) == z) {
       errno = EDOM;

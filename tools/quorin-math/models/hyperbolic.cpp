@@ -26,6 +26,7 @@ const double large = 67108864;                   // 2^26
 const double ln2 = 0.69314718055994529;
 
 double model_acosh(double x) {
+  if (std::isnan(x)) return x;  // mend: a NaN before the ordered tests; a quiet one raises nothing
   if (x < 1) {
     errno = EDOM;
     return NAN;
@@ -43,6 +44,7 @@ double model_sqrt1pm1(double t) {
 }
 
 double model_asinh(double x) {
+  if (std::isnan(x)) return x;  // mend: a NaN before the ordered tests; a quiet one raises nothing
   if (x >= fourth_root_eps) {
     if (x > large) return (std::log(x) + ln2) + 1 / ((4 * x) * x);
     if (x >= 0.5) return std::log(std::sqrt(x * x + 1) + x);
@@ -54,6 +56,7 @@ double model_asinh(double x) {
 }
 
 double model_atanh(double x) {
+  if (std::isnan(x)) return x;  // mend: a NaN before the ordered tests; a quiet one raises nothing
   if (x < -1 || x > 1) {
     errno = EDOM;
     return NAN;

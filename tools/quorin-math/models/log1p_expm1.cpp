@@ -14,6 +14,7 @@ namespace models = quorin_models;
 using quorin_models::result_bits;
 
 float model_log1pf(float x) {
+  if (std::isnan(x)) return ::log1pf(x);  // mend: a quiet NaN raises nothing
   if (x < -1) {
     errno = EDOM;
     return std::numeric_limits<float>::quiet_NaN();

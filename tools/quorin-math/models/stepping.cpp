@@ -11,6 +11,8 @@
 #include <limits>
 #include <utility>
 
+#include <xmmintrin.h>
+
 #include "quorin/math/bits.hpp"
 #include "models.hpp"
 
@@ -133,6 +135,14 @@ float model_fminf(float x, float y) {
 
 float model_hypotf(float x, float y) {
   float a = std::fabs(x), b = std::fabs(y);
+  // Mend: with no infinity, a NaN is decided before the exchange, whose comparison raised
+  // invalid for a quiet NaN: |x| if x is a NaN, else |y|, quieted; invalid only when a
+  // signalling NaN is among them.
+  if (!std::isinf(a) && !std::isinf(b) && (is_nan(a) || is_nan(b))) {
+    quiet_comparison(a);
+    quiet_comparison(b);
+    return float_from_bits(bits_of(is_nan(a) ? a : b) | 0x00400000u);
+  }
   // Quiet comparisons with infinity, b first: hypotf(inf, sNaN) raises invalid,
   // hypotf(sNaN, inf) not.
   quiet_comparison(b);
@@ -149,6 +159,11 @@ float model_hypotf(float x, float y) {
   return a * std::sqrt(q);
 }
 
+// Flush-to-zero or denormals-are-zero set in MXCSR: the arithmetic has no subnormals.
+bool subnormals_off() {
+  return (_mm_getcsr() & 0x8040u) != 0;
+}
+
 // One step from x, up or down, once NaNs and x == y are settled.
 float step(float x, bool up) {
   if (!is_finite(x)) return is_negative(x) ? -flt_max : flt_max;
@@ -160,9 +175,25 @@ float step(float x, bool up) {
     errno = ERANGE;
     return -INFINITY;
   }
+  // Mend: without subnormals a step from zero gives +-FLT_MIN, one from a subnormal away
+  // from zero FLT_MIN with x's sign (no errno), one toward zero the zero of x's sign, and one
+  // from +-FLT_MIN toward zero +0, both with ERANGE: a step never crosses zero nor skips
+  // FLT_MIN (it used to add FLT_MIN to a subnormal, flushed or not).
+  if (subnormals_off()) {
+    const std::uint32_t sign = bits_of(x) & 0x80000000u;
+    if (position(x) == 0) return up ? flt_min : -flt_min;
+    const bool away = up != is_negative(x);
+    if (is_subnormal(x) && away) return float_from_bits(sign | 0x00800000u);
+    if (is_subnormal(x) || (!away && (bits_of(x) & 0x7fffffffu) == 0x00800000u)) {
+      errno = ERANGE;
+      std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
+      return is_subnormal(x) ? float_from_bits(sign) : 0.0f;
+    }
+  }
   // The platform's ldexpf reports the spacing 2^(e-24) underflowing to zero, with the
   // underflow and inexact flags: at every subnormal, and at the normal edge stepping toward
-  // zero.
+  // zero. Mend: in every rounding mode, as in round-to-nearest (rounded upward, the spacing
+  // used to come back as 2^-149 with no ERANGE; rounded downward, a step onto zero gave -0).
   if (is_subnormal(x) || (up && x == -flt_min) || (!up && x == flt_min)) {
     errno = ERANGE;
     std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);

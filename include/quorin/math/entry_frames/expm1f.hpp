@@ -19,7 +19,7 @@ namespace quorin::math::detail {
   // makes of the conversion; narrow_result still decides errno on z. A NaN never takes that
   // path: the rational approximation's arithmetic quiets it.
   const value_type z = x;
-  if (std::fabs(z) < std::numeric_limits<value_type>::epsilon()) {
+  if (std::isless(std::fabs(z), std::numeric_limits<value_type>::epsilon())) {  // quiet: NaNs
     narrow_result<float>(z);
     return x;
   }

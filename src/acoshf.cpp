@@ -1,22 +1,10 @@
 #include "quorin_math_c99f.h"
 
-#include "quorin/math/inverse_hyperbolic.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
-
-namespace {
-
-// The reference algorithm, out of line so that the fast path needs no stack frame.
-[[gnu::noinline]] float reference_acoshf(float x) noexcept {
-  using namespace quorin::math;
-  using value_type = evaluation_type<float, errno_policy>;
-  const value_type z = detail::widen_argument(x);
-  return narrow_result<float>(detail::acosh_imp(z, forwarding_errno_policy()));
-}
-
-}  // namespace
+#include "quorin/math/entry_frames/acoshf.hpp"
 
 extern "C" float quorin_acoshf(float x) noexcept {
   float fast;
   if (quorin::math::detail::acosh_fast(x, fast)) return fast;
-  return reference_acoshf(x);
+  return quorin::math::detail::reference_acoshf(x);
 }

@@ -1,16 +1,10 @@
 #include "quorin_math_c99f.h"
 
-#include "quorin/math/gamma.hpp"
 #include "quorin/math/gamma_fast.hpp"
+#include "quorin/math/entry_frames/tgammaf.hpp"
 
 extern "C" float quorin_tgammaf(float x) noexcept {
-  using namespace quorin::math;
-  float result;
-  if (detail::tgamma_fast(x, result)) return result;
-  // The guard is set up before the argument is widened: widening a signalling NaN raises
-  // invalid, and that flag must not reach the caller either.
-  fp_exception_guard guard;
-  const double z = detail::widen_argument(x);
-  return narrow_result<float>(
-      detail::gamma_imp(z, forwarding_errno_policy(), lanczos::lanczos13m53()));
+  float fast;
+  if (quorin::math::detail::tgamma_fast(x, fast)) return fast;
+  return quorin::math::detail::reference_tgammaf(x);
 }

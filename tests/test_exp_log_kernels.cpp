@@ -27,10 +27,6 @@ int mpfr_expm1_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
 int mpfr_log_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
   return mpfr_log(out, x, rnd);
 }
-int mpfr_log1p_of(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
-  return mpfr_log1p(out, x, rnd);
-}
-
 double worst(std::vector<double> errors) {
   double w = 0;
   for (double e : errors) w = std::fmax(w, e);
@@ -59,29 +55,6 @@ TEST(ExpKernel, RelativeErrorBelowTwoToMinus52Point8) {
   std::printf("exp_kernel: worst relative error 2^%.2f\n", std::log2(worst(errors)));
 }
 
-// e^(hi + lo) must follow lo, not just hi: the low parts here move the result by up to 2^-31.
-double low_part = 0;
-int mpfr_exp_of_sum(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr, mpfr_rnd_t rnd) {
-  mpfr_t sum;
-  mpfr_init2(sum, 2048);
-  mpfr_add_d(sum, x, low_part, MPFR_RNDN);  // exact at this precision
-  const int ternary = mpfr_exp(out, sum, rnd);
-  mpfr_clear(sum);
-  return ternary;
-}
-
-TEST(ExpKernel, FollowsTheLowPart) {
-  auto& mpfr = quorin_accuracy::thread_mpfr();
-  std::mt19937_64 engine(2);
-  std::vector<double> errors;
-  for (int i = 0; i < 50000; ++i) {
-    const double hi = -700 + 1400 * ((engine() >> 11) * 0x1p-53);
-    low_part = std::ldexp((engine() >> 11) * 0x1p-53 - 0.5, -30);
-    errors.push_back(mpfr.relative_error(mpfr_exp_of_sum, hi, exp_kernel(hi, low_part)));
-  }
-  EXPECT_LT(worst(errors), 0x1.2p-53);
-}
-
 // expm1f's fast value over its own reduction and the exp table's heads: the floats next to
 // every table edge k ln2/256 on both sides of k = 0 (where the missing low part and the
 // polynomial weigh most), uniform ones over [-25, 88), and the smallest |x| it takes. The
@@ -104,7 +77,7 @@ TEST(Expm1FastValue, WithinItsBound) {
     if (!(v >= -25 && v < 88) || std::fabs(v) < 0x1p-26f) continue;
     worst_error = std::max(worst_error, mpfr.relative_error(mpfr_expm1_of, v, expm1_fast_value(v)));
   }
-  EXPECT_LT(worst_error, expm1_fast_bound);
+  EXPECT_LT(worst_error, fast_path_ranges::expm1_bound.fast);
   std::printf("expm1_fast_value: worst relative error 2^%.2f\n", std::log2(worst_error));
 }
 
@@ -125,33 +98,6 @@ std::vector<double> log_arguments() {
   }
   for (int u = -3000; u <= 3000; ++u) x.push_back(double_from_bits(bits_of(1.0) + u));
   return x;
-}
-
-// Both forms of a logarithm kernel: the double-double one below 2^-58, the rounded one below
-// 2^-52.9.
-template <class DoubleDouble, class Rounded>
-void expect_log_bounds(const char* name, quorin_accuracy::mpfr_function exact,
-                       const std::vector<double>& arguments, DoubleDouble dd, Rounded rounded) {
-  auto& mpfr = quorin_accuracy::thread_mpfr();
-  std::vector<double> dd_errors, errors;
-  for (const double x : arguments) {
-    const double_double v = dd(x);
-    dd_errors.push_back(mpfr.relative_error(exact, x, v.hi, v.lo));
-    errors.push_back(mpfr.relative_error(exact, x, rounded(x)));
-  }
-  EXPECT_LT(worst(dd_errors), 0x1p-58) << name;
-  EXPECT_LT(worst(errors), 0x1.08p-53) << name;
-  std::printf("%s: worst relative error 2^%.2f as hi + lo, 2^%.2f rounded\n", name,
-              std::log2(worst(dd_errors)), std::log2(worst(errors)));
-}
-
-TEST(LogKernel, WithinItsBoundsAndExactAtOne) {
-  std::vector<double> x = log_arguments();
-  x.erase(std::remove(x.begin(), x.end(), 1.0), x.end());
-  expect_log_bounds("log_kernel", mpfr_log_of, x, log_kernel_dd, log_kernel);
-  const double_double one = log_kernel_dd(1.0);
-  EXPECT_EQ(one.hi, 0.0);
-  EXPECT_EQ(one.lo, 0.0);
 }
 
 // The short form: relative error below 2^-51.8 where the reduction is exact (arguments of at
@@ -176,21 +122,6 @@ TEST(LogKernelShort, WithinItsBounds) {
   std::printf("log_kernel_short: worst relative error 2^%.2f on floats, 2^%.2f beyond 2^-53\n",
               std::log2(worst_short), std::log2(worst_any));
   EXPECT_EQ(bits_of(log_kernel_short(1.0)), bits_of(0.0));
-}
-
-TEST(Log1pKernel, AccurateForSmallArgumentsAndNextToMinusOne) {
-  std::mt19937_64 engine(4);
-  std::vector<double> t;
-  for (int e = -1000; e <= 10; ++e) {
-    for (int i = 0; i < 40; ++i) {
-      const double f = 1 + (engine() >> 11) * 0x1p-53;
-      t.push_back(std::ldexp(f, e));
-      if (e < 0) t.push_back(-std::ldexp(f, e));
-    }
-  }
-  for (int e = 1; e <= 60; ++e) t.push_back(-1 + std::ldexp(1.0, -e));
-  expect_log_bounds("log1p_kernel", mpfr_log1p_of, t, log1p_kernel_dd, log1p_kernel);
-  EXPECT_EQ(bits_of(log1p_kernel(0x1p-80)), bits_of(0x1p-80));
 }
 
 // quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about

@@ -8,6 +8,8 @@
 
 #include "bit_patterns.hpp"
 #include "quorin/math/gamma.hpp"
+#include "quorin/math/entry_frames/lgammaf.hpp"
+#include "quorin/math/entry_frames/tgammaf.hpp"
 #include "quorin/math/gamma_fast.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
@@ -263,29 +265,23 @@ TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-// The fast paths against the reference algorithms of gamma.hpp, on the floats next to every
-// edge the fast paths decide on and next to their rounding test's threshold: the same bits and
-// errno, and the caller's flags left as they were (none set, inexact alone, all five).
+// The fast paths against the entry points' frames around the reference algorithms, on the
+// floats next to every edge the fast paths decide on: the same bits and errno, and the
+// caller's flags left as they were (none set, inexact alone, all five). The search next to
+// the rounding test's threshold is the registry's identity test's.
 struct reference_result {
   std::uint32_t bits;
   int error;
 };
 
-// The reference algorithm's float and errno: routine's double through narrow_result.
-template <double (*routine)(double)>
+template <float (*frame)(float)>
 reference_result reference_of(float x) {
   reference_result r;
-  r.error = errno_after([&] { r.bits = bits_of(narrow_result<float>(routine(double{x}))); });
+  r.error = errno_after([&] { r.bits = bits_of(frame(x)); });
   return r;
 }
-double gamma_routine(double z) {
-  return detail::gamma_imp(z, forwarding_errno_policy(), lanczos13m53());
-}
-double lgamma_routine(double z) {
-  return detail::lgamma_imp(z, forwarding_errno_policy(), lanczos13m53());
-}
-constexpr auto tgamma_reference = reference_of<gamma_routine>;
-constexpr auto lgamma_reference = reference_of<lgamma_routine>;
+constexpr auto tgamma_reference = reference_of<detail::reference_tgammaf>;
+constexpr auto lgamma_reference = reference_of<detail::reference_lgammaf>;
 
 void expect_same_as_reference(float (*f)(float), reference_result (*reference)(float),
                               float x, const char* what) {
@@ -339,60 +335,6 @@ TEST(GammaFastPaths, MatchTheReferenceAtEveryEdge) {
   for (const float x : fast_path_edges()) {
     expect_same_as_reference(quorin_tgammaf, tgamma_reference, x, "tgammaf");
     expect_same_as_reference(quorin_lgammaf, lgamma_reference, x, "lgammaf");
-  }
-  std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-// Inputs whose fast value lies between a quarter and 16 times the rounding test's margin from a
-// midpoint, some answered and some not, found on a stride through each function's range.
-template <class Value>
-std::vector<float> near_the_threshold(std::uint32_t first, std::uint32_t last, Value value,
-                                      const detail::rounding_margin& margin) {
-  std::vector<float> found;
-  const std::int64_t threshold = static_cast<std::int64_t>(margin.threshold_ulps());
-  for (std::uint64_t b = first; b <= last && found.size() < 400; b += 29) {
-    const float x = float_from_bits(static_cast<std::uint32_t>(b));
-    if (std::floor(x) == x) continue;
-    const double y = value(x);
-    const std::int64_t distance =
-        static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1)) -
-        (std::int64_t{1} << 28);
-    if (std::llabs(distance) >= threshold / 4 && std::llabs(distance) <= 16 * threshold) {
-      found.push_back(x);
-    }
-  }
-  return found;
-}
-
-TEST(GammaFastPaths, MatchTheReferenceNextToTheRoundingThreshold) {
-  const auto tgamma_value = [](float x) { return detail::tgamma_fast_value(x); };
-  const auto lgamma_value = [](float x) {
-    double terms;
-    return detail::lgamma_fast_value(x, terms);
-  };
-  const struct {
-    float (*f)(float);
-    reference_result (*reference)(float);
-    std::vector<float> inputs;
-    const char* what;
-  } cases[] = {
-      {quorin_tgammaf, tgamma_reference,
-       near_the_threshold(0x32800000u, 0x42100000u, tgamma_value, detail::tgamma_margin),
-       "tgammaf, x > 0"},
-      {quorin_tgammaf, tgamma_reference,
-       near_the_threshold(0xb2800000u, 0xc21fffffu, tgamma_value, detail::tgamma_margin),
-       "tgammaf, x < 0"},
-      {quorin_lgammaf, lgamma_reference,
-       near_the_threshold(0x32800000u, 0x7c7fffffu, lgamma_value, detail::lgamma_margin),
-       "lgammaf, x > 0"},
-      {quorin_lgammaf, lgamma_reference,
-       near_the_threshold(0xb2800000u, 0xcaffffffu, lgamma_value,
-                          detail::lgamma_negative_margin),
-       "lgammaf, x < 0"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_GE(c.inputs.size(), 20u) << c.what << ": too few inputs found near the threshold";
-    for (const float x : c.inputs) expect_same_as_reference(c.f, c.reference, x, c.what);
   }
   std::feclearexcept(FE_ALL_EXCEPT);
 }

@@ -13,6 +13,7 @@
 
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/fast_path.hpp"
+#include "quorin/math/fast_path_bounds.hpp"
 
 namespace quorin::math::detail {
 
@@ -40,9 +41,9 @@ inline constexpr cube_root_scales cube_root_scale{};
 // error below 2^-19.6 (degree 5 on [1, 2], tools/approximations/cbrt.sollya), times
 // +-2^(k/3), then g + g (x - g^3) / (2 g^3 + x), which cubes the estimate's error; what is
 // left is the rounding of g^3 (a third of it passes through) and of the final sum. Relative
-// error below 2^-51.5; measured 2^-52.29 over every float of [1, 8), which covers every normal
-// float: scaling x by 2^(3j) scales every intermediate value by 2^j exactly, and a negative x
-// negates every one of them exactly.
+// error below 2^-51.5. The floats of [1, 8) stand for every normal float: scaling x by 2^(3j)
+// scales every intermediate value by 2^j exactly (so do frexp, the exact scaling and the
+// iterations of cbrt_imp), and a negative x negates every one of them exactly.
 inline double cbrt_fast_value(float x) noexcept {
   static constexpr double c[] = {
       0x1.e4b0cc1c8cf9fp-2, 0x1.ad234ff2a6ce5p-1, -0x1.e07d7e9988cep-2,
@@ -59,14 +60,8 @@ inline double cbrt_fast_value(float x) noexcept {
   return g + g * (z - g3) / ((g3 + g3) + z);
 }
 
-// E_f, and E_r: cbrt_imp's double value measured on every float of [1, 8) against MPFR
-// (tools/error-bounds), which covers every normal float for the same reason (frexp, the
-// exact scaling and the iterations all scale by 2^j): 2^-51.29, used times 4.
-inline constexpr double cbrt_fast_bound = 0x1.6p-52;  // 2^-51.5
-inline constexpr double cbrt_reference_bound = 0x1.bp-50;  // 2^-49.24 >= 4 x 2^-51.29
-
 inline bool cbrt_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(cbrt_fast_bound + cbrt_reference_bound);
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::cbrt));
   const std::uint32_t a = bits_of(x) & 0x7fffffffu;
   if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
   if (!round_to_nearest()) return false;

@@ -26,6 +26,7 @@
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
+#include "quorin/math/fast_path_bounds.hpp"
 
 namespace quorin::math::detail {
 namespace erf_fast_tables {
@@ -36,8 +37,7 @@ inline constexpr double near_zero[5] = {0x1.20dd750429b66p0, -0x1.812746b021c14p
 
 // erf(c + t), c = i/8 + 1/16, |t| <= 1/16, for i = 1 .. 31 (row i - 1), coefficients of
 // t^0 .. t^7; degree 7, relative error below 2^-43.67 (tools/approximations/erf.sollya).
-// Row 31 is the constant 1, for every argument from 4 up.
-inline constexpr double pieces[32][8] = {
+inline constexpr double pieces[31][8] = {
     {0x1.ac45e37fe232bp-3, 0x1.16e2d7093d617p0, -0x1.a2544289db29p-3, -0x1.59b3da9e7b252p-2, 0x1.988620c1c379cp-4, 0x1.80349ec0f9375p-4, -0x1.09667299da647p-5, -0x1.522ef4bfd764p-6},
     {0x1.5da9f415ff0dfp-2, 0x1.05fd3ecbec991p0, -0x1.477c8e7c25794p-2, -0x1.1917b61878324p-2, 0x1.322a56ef2e2d5p-3, 0x1.04c573bec1cf1p-4, -0x1.7c36623c36dd3p-5, -0x1.6a50d1c91691ap-7},
     {0x1.db081ce6e28e2p-2, 0x1.dd167c4cfa7a6p-1, -0x1.a173acc08dd5ep-2, -0x1.889a810a0e8a1p-3, 0x1.6c2ece05f1532p-3, 0x1.b065b79bb5134p-6, -0x1.a34a16ccc9421p-5, 0x1.2a147b05d5d6p-14},
@@ -69,7 +69,6 @@ inline constexpr double pieces[32][8] = {
     {0x1.fffff9d446cccp-1, 0x1.789fb71524f1ap-20, -0x1.5b333da166abdp-18, 0x1.9b12fe7751a93p-17, -0x1.5e0567cac8482p-16, 0x1.c69f5642e0c5p-16, -0x1.d36855d4990d8p-16, 0x1.7f765919f43c6p-16},
     {0x1.fffffda86faa9p-1, 0x1.26f9df847f6c5p-21, -0x1.19262a4c26d67p-19, 0x1.5900c10266322p-18, -0x1.3165711832133p-17, 0x1.9dfb7963470fdp-17, -0x1.beda8cb8e5f87p-17, 0x1.835255c9735b8p-17},
     {0x1.ffffff233ee1ep-1, 0x1.bfd755590810bp-23, -0x1.b8d7fdf2ab5efp-21, 0x1.17f93f2bc1493p-19, -0x1.0138b6f78ba0dp-18, 0x1.6b2301e3c804ep-18, -0x1.9abfdaf15224ep-18, 0x1.7635ecca0ae4dp-18},
-    {1, 0, 0, 0, 0, 0, 0, 0},  // from 4 up: exactly 1 (see erf_fast_value)
 };
 
 // erfc(x) e^(x^2) at x = c + t, c = 5/8 + i/4, |t| <= 1/8, for i = 0 .. 34, coefficients of
@@ -114,14 +113,10 @@ inline constexpr double complement_pieces[35][9] = {
 
 }  // namespace erf_fast_tables
 
-// erf(z) for 0 < z < 4, z a float (the fast paths use it from 2^-20 up). Relative error: the
-// approximation's 2^-43.67 and about 2^-51 from the evaluation; measured 2^-43.68 over every
-// float in [2^-20, 4). From 4 up it is exactly 1: not an approximation of erf(z) there, but
-// the float that the reference's 1 - erfc(z) rounds to, since erfc(4) < 2^-25.9; taking it
-// from the table saves a branch that random arguments would mispredict.
+// erf(z) for 2^-20 <= z < 4, z a float. Relative error: the approximation's 2^-43.67 and
+// about 2^-51 from the evaluation.
 inline double erf_fast_value(double z) noexcept {
-  int i = static_cast<int>(z * 8);  // exact product, truncated
-  i = i < 32 ? i : 32;
+  const int i = static_cast<int>(z * 8);  // exact product, truncated
   if (i == 0) {
     const double* c = erf_fast_tables::near_zero;
     const double s = z * z;
@@ -150,18 +145,13 @@ inline double erfc_fast_value(double z) noexcept {
   return exp_kernel(-(z * z)) * h;
 }
 
-// E_f, the fast value's bound, and E_r, the reference's: erf_imp's double value measured on
-// every float of [2^-20, 5.8) against MPFR (tools/error-bounds): 2^-50.84, used times 4.
-inline constexpr double erf_fast_bound = 0x1.7p-44;  // 2^-43.47; measured 2^-43.68
-inline constexpr double erf_reference_bound = 0x1.2p-49;  // 2^-48.83 >= 4 x 2^-50.84
-
 // y with the sign of the float whose bits are b.
 inline double with_sign_of(double y, std::uint32_t b) noexcept {
   return double_from_bits(bits_of(y) | (std::uint64_t{b >> 31} << 63));
 }
 
 inline bool erf_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(erf_fast_bound + erf_reference_bound);
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erf));
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   // Below 2^-20 (zeros, subnormals and the tiny branch included), infinities and NaNs.
@@ -172,8 +162,7 @@ inline bool erf_fast(float x, float& result) noexcept {
     return true;
   }
   if (!round_to_nearest()) return false;
-  // |x| >= 4: erfc(|x|) <= 1.6e-8 < 2^-25, so 1 - erfc rounds to 1. Returning early here is
-  // cheaper than the table's exact 1, though random arguments mispredict the branch.
+  // |x| >= 4: erfc(|x|) <= 1.6e-8 < 2^-25, so 1 - erfc rounds to 1.
   if (a >= 0x40800000u) {
     result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
     return true;
@@ -183,14 +172,8 @@ inline bool erf_fast(float x, float& result) noexcept {
   return margin.narrow_inside_range(with_sign_of(y, b), result);
 }
 
-// The erfc fast value's bound, for both of its forms (measured 2^-45.76 on [-3.9, -2^-20] and
-// 2^-43.52 on [2^-20, 9.2)), and the reference's: erf_imp's erfc measured on every float of
-// those ranges against MPFR (tools/error-bounds): 2^-52.13 and 2^-50.88, used times 4.
-inline constexpr double erfc_fast_bound = 0x1.9p-44;      // 2^-43.36
-inline constexpr double erfc_reference_bound = 0x1.2p-49;  // 2^-48.83 >= 4 x 2^-50.88
-
 inline bool erfc_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(erfc_fast_bound + erfc_reference_bound);
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc));
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   if (a - 0x35800000u >= 0x7f800000u - 0x35800000u) return false;  // |x| < 2^-20, inf, NaN

@@ -121,8 +121,8 @@ constexpr bool reports_errno() {
 }
 }  // namespace detail
 
-// The report operations. The name pattern and message are accepted for the messages a
-// throwing policy would build; under report_errno nothing is formatted and both are ignored.
+// The report operations. Every category reports through errno, so the function name and
+// the message the callers pass are ignored: nothing is formatted.
 
 template <class T, class Policy>
 inline T report_domain_error(const Policy&, const char* /*function*/ = nullptr,

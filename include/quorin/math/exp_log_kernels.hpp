@@ -4,22 +4,12 @@
 // nearest, which every fast path has checked before it calls them, and they never meet a
 // subnormal on their domains, so flush-to-zero and denormals-are-zero do not change them.
 //
-//   exp_kernel(x)           e^x, -708 <= x <= 709.7;
-//   exp_kernel(hi, lo)      e^(hi + lo), the same range for hi, |lo| <= 2^-30;
-//                           relative error below 2^-52.8 (half an ulp plus 2^-60), measured
-//                           2^-53.0 on sampled arguments.
-//   exp_reduction(hi, lo), exp_reduction(x)
-//                           the pieces of e^(hi + lo) or e^x before they are summed, for expm1.
-//   log_kernel_dd(x)        ln x as an unevaluated sum hi + lo, x a positive normal double;
-//                           relative error of hi + lo below 2^-58, measured 2^-59.8.
-//   log_kernel(x)           ln x rounded to double; relative error below 2^-52.9.
-//   log_kernel_short(x)     ln x in plain double, the same reduction without the split of m
-//                           and the double-double sums: error below 2^-51.8 |ln x| + 2^-53
+//   exp_kernel(x)           e^x, -708 <= x <= 709.7; relative error below 2^-52.8 (half an
+//                           ulp plus 2^-60).
+//   log_kernel_short(x)     ln x in plain double, x a positive normal double, by a table of
+//                           1/c and ln(1/c): error below 2^-51.8 |ln x| + 2^-53
 //                           (the 2^-53 only when x has more than 40 significant bits, from the
 //                           rounding of m c - 1), for the fast paths that need no more.
-//   log1p_kernel_dd(t)      ln(1 + t) as hi + lo, t > -1 with 1 + t normal; accurate for small t
-//                           too: relative error below 2^-58, measured 2^-59.6.
-//   log1p_kernel(t)         the same rounded to double; relative error below 2^-52.9.
 //   quick_log1p(t)          ln(1 + t) rounded to double, t > -1 with 1 + t normal: a
 //                           shorter reduction and polynomial for the float fast paths, whose
 //                           margins need far less; relative error below 2^-48.0.
@@ -48,20 +38,6 @@ struct double_double {
   double hi;
   double lo;
 };
-
-// hi + lo = a + b exactly, hi the rounded sum, for any a and b (Knuth).
-inline double_double two_sum(double a, double b) noexcept {
-  const double s = a + b;
-  const double b_part = s - a;
-  const double a_part = s - b_part;
-  return {s, (a - a_part) + (b - b_part)};
-}
-
-// The same when |a| >= |b| or a = 0 (Dekker).
-inline double_double fast_two_sum(double a, double b) noexcept {
-  const double s = a + b;
-  return {s, b - (s - a)};
-}
 
 namespace kernel_tables {
 
@@ -607,10 +583,9 @@ alignas(64) inline constexpr quick_log_entry quick_log_reduction[256] = {
 
 }  // namespace kernel_tables
 
-// e^(hi + lo) = 2^e (t_hi + t_lo) (1 + p): 2^(k/128) = 2^e 2^(j/128) with the table's
-// t_hi + t_lo = 2^(j/128), and e^r - 1 = p for the remainder |r| <= ln2/256. exp_kernel adds
-// them up; expm1 subtracts 1 first. The power of two is applied last, so that the small
-// terms never become subnormal.
+// e^x = 2^e (t_hi + t_lo) (1 + p): 2^(k/128) = 2^e 2^(j/128) with the table's
+// t_hi + t_lo = 2^(j/128), and e^r - 1 = p for the remainder |r| <= ln2/256. The power of two
+// is applied last, so that the small terms never become subnormal.
 struct exp_reduced {
   double t_hi;
   double t_lo;
@@ -637,7 +612,7 @@ inline double exp_remainder(double r) noexcept {
   return r + r2 * ((c2 + r * c3) + r2 * (c4 + r * c5));
 }
 
-// k = round(x 128/ln2) and the remainder r = x - k ln2/128 (plus lo), |r| <= ln2/256.
+// k = round(x 128/ln2) and the remainder r = x - k ln2/128, |r| <= ln2/256.
 struct exp_argument {
   std::int64_t k;
   double r;
@@ -646,14 +621,6 @@ struct exp_argument {
 // Adding 1.5 * 2^52 rounds to an integer in round-to-nearest, and the low bits of the sum
 // hold it: shorter latency than a conversion to an integer and back.
 inline constexpr double exp_shift = 0x1.8p52;
-
-inline exp_argument exp_reduce(double hi, double lo) noexcept {
-  using namespace exp_constants;
-  const double shifted = hi * inverse_step + exp_shift;
-  const double k_value = shifted - exp_shift;
-  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(exp_shift));
-  return {k, (hi - k_value * step_hi) + (lo - k_value * step_lo)};
-}
 
 inline exp_argument exp_reduce(double x) noexcept {
   using namespace exp_constants;
@@ -669,21 +636,11 @@ inline exp_reduced exp_from_remainder(const exp_argument& a) noexcept {
   return {t.hi, t.lo, exp_remainder(a.r), power_of_two(static_cast<int>(a.k >> 7))};
 }
 
-inline exp_reduced exp_reduction(double hi, double lo) noexcept {
-  return exp_from_remainder(exp_reduce(hi, lo));
-}
-
-// The same for a plain double, one subtraction fewer.
 inline exp_reduced exp_reduction(double x) noexcept {
   return exp_from_remainder(exp_reduce(x));
 }
 
-// e^(hi + lo). 2^e is a normal double on the kernel's domain, so the scaling is exact.
-inline double exp_kernel(double hi, double lo) noexcept {
-  const exp_reduced e = exp_reduction(hi, lo);
-  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
-}
-
+// e^x. 2^e is a normal double on the kernel's domain, so the scaling is exact.
 inline double exp_kernel(double x) noexcept {
   const exp_reduced e = exp_reduction(x);
   return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
@@ -695,50 +652,13 @@ inline constexpr double log1p_tail_coefficients[5] = {
     0x1.55555555541f7p-2, -0x1.000000006ee68p-2, 0x1.99999f13d03ap-3, -0x1.5555ba8d3af4p-3,
     0x1.21ad7b9623d32p-3,  // r^3 .. r^7
 };
-inline double log1p_tail(double r) noexcept {
-  const double* c = log1p_tail_coefficients;
-  return (r * r) * (-0.5 + r * (c[0] + r * (c[1] + r * (c[2] + r * (c[3] + r * c[4])))));
-}
 
-// ln x = e ln2 + ln(1/c) + ln(1 + r) with x = 2^e m, 1 <= m < 2, and r = m c - 1 formed
-// exactly: m is split into a 40-bit head and a tail so that both products with the 13-bit c
-// are exact.
-inline double_double log_kernel_dd(double x) noexcept {
-  // ln 2 = ln2_hi + ln2_lo; ln2_hi has 42 bits, so e ln2_hi is exact.
-  constexpr double ln2_hi = 0x1.62e42fefa38p-1;
-  constexpr double ln2_lo = 0x1.ef35793c7673p-45;
-  const std::uint64_t b = bits_of(x);
-  const unsigned j = static_cast<unsigned>(b >> 45) & 127;
-  // From entry 53 (m near sqrt 2) up the exponent counts one higher and the table holds
-  // ln(1/c) - ln 2, so that next to 1 from below nothing large cancels.
-  const int e = static_cast<int>(b >> 52) - 1023 + (j >= 53 ? 1 : 0);
-  const double m = double_from_bits((b & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
-  const double m_head = double_from_bits(bits_of(m) & ~std::uint64_t{0x1fff});
-  const double m_tail = m - m_head;
-  const kernel_tables::log_entry& entry = kernel_tables::log_reduction[j];
-  // m_head c is within 2^-7 of 1, so subtracting 1 is exact as well.
-  const double_double r = two_sum(m_head * entry.c - 1, m_tail * entry.c);
-
-  const double s = r.hi;
-  const double tail = log1p_tail(s);
-
-  const double ed = e;
-  const double_double head = two_sum(ed * ln2_hi, entry.minus_log_c.hi);
-  const double_double sum = two_sum(head.hi, s);
-  const double lo =
-      (head.lo + sum.lo) + ((ed * ln2_lo + entry.minus_log_c.lo) + (r.lo + tail));
-  // |lo| is far below |sum.hi| unless both are zero (x = 1).
-  return fast_two_sum(sum.hi, lo);
-}
-
-inline double log_kernel(double x) noexcept {
-  const double_double v = log_kernel_dd(x);
-  return v.hi + v.lo;
-}
-
-// The reduction of log_kernel_dd with r = m c - 1 rounded once (exact when m has at most 40
-// significant bits), the polynomial of log1p_tail by Estrin's scheme for a shorter dependency
-// chain, and the sum taken in double from its small end.
+// ln x = e ln2 + ln(1/c) + ln(1 + r) with x = 2^e m, 1 <= m < 2, and r = m c - 1 rounded once
+// (exact when m has at most 40 significant bits); ln(1 + r) - r by the polynomial above in
+// Estrin's scheme, for a short dependency chain, and the sum taken in double from its small
+// end. ln 2 = ln2_hi + ln2_lo; ln2_hi has 42 bits, so e ln2_hi is exact. From entry 53 (m near
+// sqrt 2) up the exponent counts one higher and the table holds ln(1/c) - ln 2, so that next
+// to 1 from below nothing large cancels.
 inline double log_kernel_short(double x) noexcept {
   constexpr double ln2_hi = 0x1.62e42fefa38p-1;
   constexpr double ln2_lo = 0x1.ef35793c7673p-45;
@@ -755,22 +675,6 @@ inline double log_kernel_short(double x) noexcept {
       r2 * ((-0.5 + r * c[0]) + r2 * (c[1] + r * c[2]) + r4 * (c[3] + r * c[4]));
   const double ed = e;
   return (ed * ln2_hi + entry.minus_log_c.hi) + (r + (tail + (ed * ln2_lo + entry.minus_log_c.lo)));
-}
-
-// ln(1 + t). Small t go to the polynomial directly, so that nothing of t is lost to the
-// rounding of 1 + t. Otherwise ln(1 + t) = ln u + ln(1 + d/u) with u = 1 + t rounded and
-// d = 1 + t - u exactly; |d/u| <= 2^-53, so the second term is d/u to far below the bound,
-// and |ln(1 + t)| >= 2^-8.1 leaves the rounding of d/u harmless.
-inline double_double log1p_kernel_dd(double t) noexcept {
-  if (std::fabs(t) < 0x1p-8) return fast_two_sum(t, log1p_tail(t));
-  const double_double u = two_sum(1.0, t);
-  const double_double v = log_kernel_dd(u.hi);
-  return fast_two_sum(v.hi, v.lo + u.lo / u.hi);
-}
-
-inline double log1p_kernel(double t) noexcept {
-  const double_double v = log1p_kernel_dd(t);
-  return v.hi + v.lo;
 }
 
 // The pattern of 0x1.6ap-1, a multiple of 2^44, so that 1 starts an interval of

@@ -157,7 +157,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) noexcept {
       z += 1;
     }
   }
-  // The positive integers below 170 are read from the table, exact up to 23!.
+  // The positive integers below 170 are read from the table; in double they are exact up to 22!.
   if (std::floor(z) == z && z < 170)
     return static_cast<T>(unchecked_factorial<long double>(static_cast<unsigned>(z - 1))) * p;
   if (z < root_epsilon) {

@@ -27,6 +27,7 @@
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
+#include "quorin/math/fast_path_bounds.hpp"
 
 namespace quorin::math::detail {
 
@@ -379,7 +380,7 @@ class sse_flags_guard {
   explicit sse_flags_guard(float& x) noexcept {
     asm volatile("stmxcsr %0" : "=m"(saved_), "+x"(x));
   }
-  bool round_to_nearest() const noexcept { return (saved_ & 0x6000) == 0; }
+  bool entry_rounds_to_nearest() const noexcept { return (saved_ & 0x6000) == 0; }
   // Writes the saved word back if the arithmetic since entry may have changed it: only
   // inexact can have been raised. v is what the arithmetic produced, so none of it can be
   // moved past the write.
@@ -392,39 +393,17 @@ class sse_flags_guard {
   std::uint32_t saved_;
 };
 
-// Bounds of the rounding test, relative to |f|: the fast path's own error E_f plus 4 times the
-// reference algorithm's E_r, both measured against MPFR (tools/error-bounds; "every" means
-// every float of the range).
-//
-// tgamma                  E_f measured         E_r measured
-//   [2^-26, 7/8)          2^-51.47 (every)     2^-50.13 (every)
-//   [7/8, 36]             2^-48.83 (every)     2^-49.86 (every)
-//   (-40, -1]             2^-48.75 (every)     2^-49.49 (every)
-//   (-1, -2^-26]          2^-50.71 (every)     2^-50.08 (every)
-// E_f is bounded by the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's
-// 2^-52.8 and four roundings: about 2^-47.9. The largest sum is on (-40, -1]:
-// 2^-48.75 + 4 * 2^-49.49 < 2^-46.98, a factor of 3.9 below the margin, and with the bound
-// in place of the measured E_f, 2^-47.9 + 4 * 2^-49.49 < 2^-46.68, a factor of 3.2.
-inline constexpr rounding_margin tgamma_margin(0x1p-45);
-// lgamma, x > 0, relative to |f|:
-//   [2^-26, 7/8)          2^-51.34 (every)     2^-51.47 (every)
-//   [7/8, 16)             2^-50.77 (every)     2^-50.72 (every)
-//   [16, 2^24)            2^-46.95 (every)     2^-51.42 (every)
-//   [2^24, 2^122)         2^-51.04 (every)     2^-51.35 (every)
-// (the last row's figures are those of every float of [16, 2^122) with log_kernel_short
-// throughout, which bound the part that still uses it). The largest is
-// 2^-46.95 + 4 * 2^-51.42 < 2^-46.7, from quick_log next to 16; the margin keeps a factor
-// of 3.2.
-inline constexpr rounding_margin lgamma_margin(0x1p-45);
-// lgamma, x < 0: ln |Gamma(x)| = -A - B cancels next to its zeros, so the errors are measured
-// relative to |A| + |B|:
-//   [-16, -2]             2^-51.23 (every)     2^-50.81 (every)
-//   (-2^23, -2^-26]       2^-50.77 (every)     2^-50.71 (every)
-// Answering only where |result| >= 2^-10 (|A| + |B|) makes them relative to |f| with a factor
-// of 2^10: (2^-50.77 + 4 * 2^-50.71) 2^10 < 2^-38.39, and the margin keeps a factor of 2.6.
-// The window left out holds 1.3e-3 of the floats in [-16, -2] and 9e-5 of those below -16.
-inline constexpr double lgamma_cancellation_limit = 0x1p-10;
-inline constexpr rounding_margin lgamma_negative_margin(0x1p-37);
+// The rounding tests' bounds (fast_path_bounds.hpp). tgamma's E_f: the table's 2^-53.2 of D,
+// the rounding of D (|D| < 7.5), the exponential's 2^-52.8 and four roundings, about
+// 2^-47.9. lgamma's, x > 0: largest next to 16, where quick_log's absolute 2^-46.13 meets
+// ln 16 - 1. Below zero the errors are relative to |A| + |B|, and answering only where
+// |result| keeps lgamma_cancellation_limit of it makes them relative to |f|: a window of
+// 1.3e-3 of the floats in [-16, -2] and 9e-5 of those below -16 is left to the reference.
+inline constexpr rounding_margin tgamma_margin(margin_bound(fast_path_ranges::tgamma));
+inline constexpr rounding_margin lgamma_margin(margin_bound(fast_path_ranges::lgamma_positive));
+inline constexpr double lgamma_cancellation_limit = fast_path_ranges::lgamma_share;
+inline constexpr rounding_margin lgamma_negative_margin(
+    margin_bound(fast_path_ranges::lgamma_negative));
 
 // Gamma(x) in double for the x the fast path answers, with |x| >= 2^-26 and x not a
 // negative integer.
@@ -465,7 +444,7 @@ inline bool tgamma_fast(float x, float& result) noexcept {
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);
-  if (!guard.round_to_nearest()) return false;
+  if (!guard.entry_rounds_to_nearest()) return false;
   const double y = tgamma_fast_value(x);
   float narrowed = 0;
   const bool answered = tgamma_margin.narrow(y, narrowed);
@@ -479,8 +458,7 @@ inline double lgamma_positive_fast_value(double z) noexcept {
   if (z >= 16) {
     // Below 2^24 ln z from quick_log, the shorter logarithm: its absolute error, below
     // 2^-46.13, meets ln z - 1 >= ln 16 - 1 > 1.77 (no cancellation), so below 2^-46.95 of the
-    // product, and the positive terms added after it do not grow that. The measured E_f,
-    // 2^-46.95 next to 16, is that bound; it falls as ln z grows.
+    // product, and the positive terms added after it do not grow that; it falls as ln z grows.
     if (z < 0x1p24) return lgamma_stirling(z, quick_log(z));
     return lgamma_stirling(z);
   }
@@ -526,7 +504,7 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);
-  if (!guard.round_to_nearest()) return false;
+  if (!guard.entry_rounds_to_nearest()) return false;
   float narrowed = 0;
   bool answered;
   if (b < 0x80000000) {

@@ -11,11 +11,11 @@
 //   atanh:  2^-26 <= |x| <= 1 - 2^-20;
 //
 // and leave to the reference algorithm every other input: x = 1 (the exact zero) and x < 1 for
-// acosh (EDOM), |x| >= 1 for atanh (the poles and EDOM) and the sixteen floats below 1 in
+// acosh (EDOM), |x| >= 1 for atanh (the poles and EDOM) and the fifteen floats below 1 in
 // magnitude next to its poles, the infinities, NaNs and zeros, below 2^-26 the floats that
 // asinh and atanh return unchanged (exactly, raising no flag; the subnormal ones with ERANGE),
 // and above 2^26 the asymptotic form ln x + ln 2 of acosh and asinh, a single logarithm, whose
-// 1.7 billion floats the error bounds below do not cover. No answered input has an error:
+// 1.7 billion floats the error bounds do not cover. No answered input has an error:
 // every result lies between 2^-27 and 19, far from the float range's edges, so the margin
 // tests only the midpoints. The directed rounding modes always take the reference algorithm.
 //
@@ -30,55 +30,23 @@
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
+#include "quorin/math/fast_path_bounds.hpp"
 
 namespace quorin::math::detail {
 
-// The square root by the SSE instruction: correctly rounded, and with no errno path around it.
-inline double sse_sqrt(double v) noexcept {
+// sqrtsd, as rounding.hpp has sqrt_ss for floats: correctly rounded, with no errno path around
+// it. Not volatile: it raises only inexact, which every input here raises anyway, so the
+// compiler may schedule it freely.
+inline double sqrt_sd(double v) noexcept {
   double root;
   asm("sqrtsd %1, %0" : "=x"(root) : "x"(v));
   return root;
 }
 
-// The bounds of the margins, relative. E_f: the fast path's double value, E_r: the reference
-// algorithm's, both measured against MPFR by tools/error-bounds on every float each path
-// answers, per branch of the reference and of the fast path.
-//
-// acosh and asinh, MPFR at the tool's 128 bits (654 million floats, 40 minutes on 4 busy
-// threads); the fast path's polynomial or quick_log noted on the right:
-//
-//   acosh  (1, 1 + 2^-5)      E_r 2^-52.02  E_f 2^-51.37   polynomial
-//          [1 + 2^-5, 1.5)    E_r 2^-52.06  E_f 2^-45.59   quick_log
-//          [1.5, 2^26]        E_r 2^-51.93  E_f 2^-46.58   quick_log
-//   asinh  [2^-26, 2^-13)     E_r 2^-52.99  E_f 2^-52.98   polynomial
-//          [2^-13, 2^-5)      E_r 2^-52.01  E_f 2^-43.82   polynomial
-//          [2^-5, 0.5)        E_r 2^-51.88  E_f 2^-42.66   polynomial below 2^-4, quick_log
-//          [0.5, 2^26]        E_r 2^-51.48  E_f 2^-45.59   quick_log
-//
-// E_f is used as 2^-45 for acosh and 2^-42 for asinh, above the largest measured (2^-45.59 and
-// 2^-42.66, both quick_log's 2^-46.1 absolute against the smallest logarithms it takes); E_r
-// as 2^-49, at least 4 times each function's largest measured E_r (2^-51.93, 2^-51.48). Their
-// sums, 2^-44.9 and 2^-42.0, are margins of 2^8.1 and 2^11 units of the last place; about 7
-// in 10^7 (acosh) and 7 in 10^6 (asinh) of the benchmark's inputs fall through.
-//
-// atanh, per branch of the reference:
-//
-//   atanh  [2^-26, 2^-13)  E_r 2^-52.96  E_f 2^-51.94   (both signs)
-//          [2^-13, 0.5)    E_r 2^-52.01  E_f 2^-48.28   (both signs)
-//          [0.5, 1-2^-20]  E_r 2^-52.33  E_f 2^-51.24   (negative; E_r 2^-52.41 positive)
-//
-// (First measured with MPFR's value taken to 64 bits, 2^-11 of the errors measured, rather
-// than the tool's 128; then again for its present formula at the tool's 128 bits: 226 million
-// floats, 15 minutes on 4 threads, the same E_r to the last digit shown.) E_f is used as
-// 2^-47.68, above the largest measured, 2^-48.28; E_r as 2^-49, at least 4 times its largest
-// measured E_r, 2^-52.01. Their sum, 2^-47.2, is a margin of 57 units of the last place, and
-// about 2 inputs in 10^7 fall through.
-inline constexpr double acosh_fast_bound = 0x1p-45;
-inline constexpr double acosh_reference_bound = 0x1p-49;
-inline constexpr double asinh_fast_bound = 0x1p-42;
-inline constexpr double asinh_reference_bound = 0x1p-49;
-inline constexpr double atanh_fast_bound = 0x1.4p-48;
-inline constexpr double atanh_reference_bound = 0x1p-49;
+// The margins' bounds (fast_path_bounds.hpp), per function over all its ranges: E_f above
+// quick_log's 2^-46.1 absolute against the smallest logarithm each takes (acosh 2^-45,
+// asinh 2^-42, atanh 2^-47.68), E_r 2^-49 for all three. The sums are margins of 2^8.1,
+// 2^11 and 57 units of the last place.
 
 // acosh next to 1, x - 1 = y < 2^-5: acosh(1 + y) = sqrt(2y) (1 + y q(y)), with q of degree
 // 4 (tools/approximations/acosh_near_one.sollya, relative error below 2^-52.75). y and 2y are
@@ -91,7 +59,7 @@ inline constexpr double acosh_near_one_coefficients[5] = {
 
 inline double acosh_near_one(double y) noexcept {
   const double* c = acosh_near_one_coefficients;
-  const double root = sse_sqrt(y + y);
+  const double root = sqrt_sd(y + y);
   const double y2 = y * y;
   const double yq = y * ((c[0] + y * c[1]) + y2 * ((c[2] + y * c[3]) + y2 * c[4]));
   return root + root * yq;
@@ -105,7 +73,7 @@ inline double acosh_fast_value(float x) noexcept {
   const double z = x;
   // x < 1 + 2^-5, tested on the bits that the range test has at hand already.
   if (bits_of(x) < 0x3f840000u) return acosh_near_one(z - 1);  // z - 1 exact
-  return quick_log(z + sse_sqrt(z * z - 1));
+  return quick_log(z + sqrt_sd(z * z - 1));
 }
 
 // asinh x for |x| below 2^-4: x + x^3 q(x^2), odd of degree 7 (tools/approximations/
@@ -133,7 +101,7 @@ inline double asinh_fast_value(float x) noexcept {
   const double a = std::fabs(z);
   // ln v > 0, so the sign of x is put back by setting the bit: one or, with the sign taken
   // early (copysign itself would clear and merge on the result's path).
-  double value = quick_log(a + sse_sqrt(a * a + 1));
+  double value = quick_log(a + sqrt_sd(a * a + 1));
   const double sign = std::copysign(0.0, z);
   asm("orpd %1, %0" : "+x"(value) : "x"(sign));
   return value;
@@ -157,7 +125,7 @@ inline double atanh_fast_value(float x) noexcept {
 inline bool acosh_fast(float x, float& result) noexcept {
   // 1 < x <= 2^26: negative x have the sign bit set and fall outside as unsigned patterns.
   if (bits_of(x) - 0x3f800001u > 0x4c800000u - 0x3f800001u) return false;
-  static constexpr rounding_margin margin(acosh_fast_bound + acosh_reference_bound);
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::acosh));
   return round_to_nearest() && margin.narrow_inside_range(acosh_fast_value(x), result);
 }
 
@@ -167,14 +135,14 @@ inline bool acosh_fast(float x, float& result) noexcept {
 inline bool asinh_fast(float x, float& result) noexcept {
   // 2^-26 <= |x| <= 2^26.
   if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x4c800000u - 0x32800000u) return false;
-  static constexpr rounding_margin margin(asinh_fast_bound + asinh_reference_bound);
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::asinh));
   return round_to_nearest() && margin.narrow_inside_range(asinh_fast_value(x), result);
 }
 
 inline bool atanh_fast(float x, float& result) noexcept {
   // 2^-26 <= |x| <= 1 - 2^-20.
   if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x3f7ffff0u - 0x32800000u) return false;
-  static constexpr rounding_margin margin(atanh_fast_bound + atanh_reference_bound);
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::atanh));
   return round_to_nearest() && margin.narrow_inside_range(atanh_fast_value(x), result);
 }
 

@@ -18,6 +18,7 @@
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
+#include "quorin/math/fast_path_bounds.hpp"
 
 namespace quorin::math::detail {
 
@@ -49,8 +50,7 @@ inline constexpr double expm1_remainder_coefficients[4] = {
 // 2^-45.4 up to 88. The table's low part is left out: at most half an ulp of t_hi, 2^-53 e^x,
 // which next to the smallest result of k != 0 (|x| >= ln2/256, e^x / |e^x - 1| < 370) is
 // 2^-44.47 of it; there the polynomial's 2^-44.01 weighs at most 1.003 times, and the
-// roundings add about 6 x 2^-53: relative error below 2^-43.2. Measured 2^-43.98 over every
-// float of [-25, -2^-26] and 2^-43.89 over [2^-26, 89), both next to |x| = ln2/256.
+// roundings add about 6 x 2^-53: relative error below 2^-43.2, largest next to |x| = ln2/256.
 inline double expm1_fast_value(double x) noexcept {
   const double t = x * exp_constants::inverse_step;
   const double shifted = t + exp_shift;
@@ -62,13 +62,8 @@ inline double expm1_fast_value(double x) noexcept {
   return (scale - 1) + scale * p;
 }
 
-// E_f: the bound above, 2^-43.2, rounded up. E_r: expm1_imp's double value measured on every float
-// of [-25, -2^-26] and [2^-26, 89) against MPFR (tools/error-bounds): 2^-51.94 and 2^-52.00,
-// used times 4.
-inline constexpr double expm1_fast_bound = 0x1p-43;
-inline constexpr double expm1_reference_bound = 0x1.1p-50;  // 2^-49.91 >= 4 x 2^-51.94
-
-inline constexpr rounding_margin expm1_margin(expm1_fast_bound + expm1_reference_bound);
+// E_f is the bound above, 2^-43.2, rounded up.
+inline constexpr rounding_margin expm1_margin(margin_bound(fast_path_ranges::expm1));
 
 // The arguments outside 2^-26 <= |x| < 25, kept out of line so that the usual case is one
 // well-predicted branch.

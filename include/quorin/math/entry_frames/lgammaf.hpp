@@ -1,0 +1,20 @@
+// quorin_lgammaf's code after its fast path declines: the reference algorithm with its
+// warm-up, under the guard that leaves the caller's flags as found, shared by src/lgammaf.cpp
+// and the tests.
+#pragma once
+
+#include "quorin/math/gamma.hpp"
+
+namespace quorin::math::detail {
+
+// Inlined into the entry point, as it always was.
+[[gnu::always_inline]] inline float reference_lgammaf(float x) noexcept {
+  lgamma_initializer<double, forwarding_errno_policy>::force_instantiate();
+  // The guard is set up before the argument is widened: widening a signalling NaN raises
+  // invalid, and that flag must not reach the caller either.
+  fp_exception_guard guard;
+  const double z = widen_argument(x);
+  return narrow_result<float>(lgamma_imp(z, forwarding_errno_policy(), lanczos::lanczos13m53()));
+}
+
+}  // namespace quorin::math::detail

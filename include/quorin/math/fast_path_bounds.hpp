@@ -1,0 +1,139 @@
+// The ranges the nine fast paths answer and the error bounds their rounding margins rest on:
+// the one home of these numbers. Each fast path's header builds its margin from its ranges
+// here; tools/error-bounds measures every range against MPFR and fails when a measurement
+// exceeds its bound; the identity tests walk the same ranges.
+//
+// Per range, in round-to-nearest on the generic code path:
+//   E_f  a relative bound on the error of the fast path's double value, and
+//   E_r  one on the reference algorithm's double value, at least 4 times its measured
+//        largest: another C library's exp or log may differ from the measured one in its
+//        last bits.
+// A margin is the largest E_f + E_r of the ranges it serves, divided by the share of the
+// result the range's errors are relative to (1 where they are relative to |f|).
+//
+// A range whose bound is zero is answered with an exact value, no rounding test; where
+// every_mode is set, it is answered in every rounding direction. Bounds for other rounding
+// directions and for other code paths (FMA) go beside `nearest` as those paths appear.
+#pragma once
+
+#include <cstddef>
+
+namespace quorin::math::detail {
+
+struct error_bound {
+  double fast = 0;       // E_f
+  double reference = 0;  // E_r
+};
+
+struct answered_range {
+  const char* text;  // as the tools print it
+  float lo, hi;      // every float from lo to hi, both included
+  bool mirrored;     // and the negatives of those floats, answered alike
+  error_bound nearest;
+  bool every_mode = false;
+  // Where set, the errors are relative to a size other than |f| (lgamma below zero: the sum
+  // of two terms that cancel), and the fast path answers only where |f| keeps this share of
+  // it, so the bound relative to |f| is (E_f + E_r) / share.
+  double share = 1;
+  // Where measured_hi is set, the bounds were measured on [measured_lo, measured_hi] only,
+  // which stands for the whole range (cbrt: an exact scaling by 2^(3j)).
+  float measured_lo = 0, measured_hi = 0;
+
+  constexpr bool rounded() const { return nearest.fast > 0; }
+  constexpr double margin_bound() const { return (nearest.fast + nearest.reference) / share; }
+};
+
+// The bound of the margin that serves these ranges: the largest of theirs.
+template <std::size_t N>
+constexpr double margin_bound(const answered_range (&ranges)[N]) {
+  double largest = 0;
+  for (const answered_range& r : ranges) {
+    if (r.margin_bound() > largest) largest = r.margin_bound();
+  }
+  return largest;
+}
+
+namespace fast_path_ranges {
+
+inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
+inline constexpr answered_range erf[] = {
+    {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound},
+    {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}},  // 1 - erfc rounds to 1
+    {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, true},  // 1 - 0 is exact
+};
+
+inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
+inline constexpr answered_range erfc[] = {
+    {"[-26.5, -4]", -26.5f, -4.0f, false, {}},  // 2 - erfc(-x) rounds to 2
+    {"(-4, -2^-20]", -0x1.fffffep+1f, -0x1p-20f, false, erfc_bound},
+    {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound},
+};
+
+inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
+inline constexpr answered_range expm1[] = {
+    {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, true},  // x itself
+    {"[-704, -25]", -704.0f, -25.0f, false, {}},                       // e^x - 1 rounds to -1
+    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound},
+    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound},
+};
+
+inline constexpr answered_range cbrt[] = {
+    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1.6p-52, 0x1.bp-50}, false, 1,
+     1.0f, 0x1.fffffep+2f},
+};
+
+// The reference's branches, each a range. asinh_imp is exactly odd (it reflects), and so is
+// atanh_imp below 0.5, so their positive floats stand for the negative ones; atanh_imp is not
+// from 0.5 up, where each sign is a range of its own.
+inline constexpr error_bound acosh_bound = {0x1p-45, 0x1p-49};
+inline constexpr answered_range acosh[] = {
+    {"(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, false, acosh_bound},
+    {"[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, false, acosh_bound},
+    {"[1.5, 2^26]", 1.5f, 0x1p26f, false, acosh_bound},
+};
+
+inline constexpr error_bound asinh_bound = {0x1p-42, 0x1p-49};
+inline constexpr answered_range asinh[] = {
+    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, asinh_bound},
+    {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound},
+    {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound},
+    {"[0.5, 2^26]", 0.5f, 0x1p26f, true, asinh_bound},
+};
+
+inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
+inline constexpr answered_range atanh[] = {
+    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, atanh_bound},
+    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound},
+    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound},
+    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound},
+};
+
+// E_f from the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's
+// 2^-52.8 and four roundings: about 2^-47.9. E_r the rest of the margin, 2^-45.4.
+inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
+inline constexpr answered_range tgamma[] = {
+    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound},
+    {"[7/8, 36]", 0.875f, 36.0f, false, tgamma_bound},
+    {"(-40, -1]", -0x1.3ffffep+5f, -1.0f, false, tgamma_bound},
+    {"(-1, -2^-26]", -0x1.fffffep-1f, -0x1p-26f, false, tgamma_bound},
+};
+
+// Below zero ln |Gamma(x)| = -A - B cancels next to its zeros: the errors are relative to
+// |A| + |B|, and the fast path answers only where the result keeps 2^-10 of it.
+inline constexpr double lgamma_share = 0x1p-10;
+inline constexpr error_bound lgamma_positive_bound = {0x1p-46, 0x1p-46};
+inline constexpr answered_range lgamma_positive[] = {
+    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, lgamma_positive_bound},
+    {"[7/8, 16)", 0.875f, 0x1.fffffep+3f, false, lgamma_positive_bound},
+    {"[16, 2^24)", 16.0f, 0x1.fffffep+23f, false, lgamma_positive_bound},
+    {"[2^24, 2^122)", 0x1p24f, 0x1.fffffep+121f, false, lgamma_positive_bound},
+};
+inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
+inline constexpr answered_range lgamma_negative[] = {
+    {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound, false, lgamma_share},
+    {"(-2^23, -2^-26] /(|A|+|B|)", -0x1.fffffep+22f, -0x1p-26f, false, lgamma_negative_bound,
+     false, lgamma_share},
+};
+
+}  // namespace fast_path_ranges
+}  // namespace quorin::math::detail

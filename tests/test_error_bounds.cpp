@@ -1,0 +1,55 @@
+// The registry's error bounds against a sample of what they bound: on about 1024 floats
+// spread over each range with a rounding test, the fast path's double value and the
+// reference algorithm's against MPFR, through quorin-error-bounds' own measurement. A bound
+// too small for the values shows here; the full measurement is quorin-error-bounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quorin/math/bits.hpp"
+#include "measure.hpp"
+
+namespace {
+
+namespace qd = quorin::math::detail;
+using namespace quorin_error_bounds;
+
+class ErrorBounds : public ::testing::TestWithParam<const qd::fast_path_row*> {};
+
+TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
+  const qd::fast_path_row& row = *GetParam();
+  for (const qd::answered_range& r : row) {
+    if (!r.rounded()) continue;
+    const measured_floats floats = measured_floats_of(r);
+    measure_options options;
+    options.threads = 1;
+    options.plain_mpfr = true;
+    // The floats from lo to hi, counted in order of value.
+    const auto ordinal = [](float f) {
+      const std::uint32_t b = quorin::math::detail::bits_of(f);
+      return (b & 0x80000000u) ? std::uint64_t{~b} : std::uint64_t{b | 0x80000000u};
+    };
+    options.stride = (ordinal(floats.hi) - ordinal(floats.lo)) / 1024 + 1;
+    const range_errors e = measure(row, r, options);
+    EXPECT_LE(e.fast.error, r.nearest.fast)
+        << row.name << " " << r.text << ": E_f 2^" << std::log2(e.fast.error) << " at "
+        << std::hexfloat << e.fast.at;
+    EXPECT_LE(safety_factor * e.reference.error, r.nearest.reference)
+        << row.name << " " << r.text << ": E_r 2^" << std::log2(e.reference.error) << " at "
+        << std::hexfloat << e.reference.at;
+  }
+}
+
+std::vector<const qd::fast_path_row*> rows() {
+  std::vector<const qd::fast_path_row*> v;
+  for (const qd::fast_path_row& r : qd::fast_paths) v.push_back(&r);
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, ErrorBounds, ::testing::ValuesIn(rows()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+}  // namespace

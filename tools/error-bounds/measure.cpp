@@ -1,0 +1,102 @@
+#include "measure.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "accuracy/functions.hpp"
+#include "accuracy/mpfr_binary32.hpp"
+#include "harness/worker_pool.hpp"
+#include "quorin/math/bits.hpp"
+
+namespace quorin_error_bounds {
+namespace {
+
+// The exact values to 80 bits: the errors measured lie near 2^-50 relative, so f within a few
+// units of 2^-80 moves their figures by less than 2^-25 of themselves, and MPFR's gamma
+// functions take a third less time than at 128 bits.
+constexpr mpfr_prec_t exact_precision = 80;
+
+// Inputs a worker takes at a time: at 10-40 us an input, short enough that a sampled run
+// spreads over every thread and a full one ends on no long straggler.
+constexpr std::uint64_t chunk_inputs = 4096;
+
+// Floats in increasing order of value as consecutive integers.
+std::uint32_t ordered(float f) {
+  const std::uint32_t b = quorin::math::detail::bits_of(f);
+  return (b & 0x80000000u) ? ~b : b | 0x80000000u;
+}
+float from_ordered(std::uint32_t k) {
+  return quorin::math::detail::float_from_bits((k & 0x80000000u) ? k & 0x7fffffffu : ~k);
+}
+
+// The error of value at x: relative to |f(x)|, or to row.scale(x) where the range's errors
+// are relative to a share of another size (from the same evaluation of f).
+double error_of(const fast_path_row& row, const answered_range& r,
+                quorin_accuracy::mpfr_binary32& mpfr, quorin_accuracy::mpfr_function exact,
+                float x, double value) {
+  const double relative = mpfr.relative_error(exact, x, value);
+  if (r.share == 1 || !row.scale) return relative;
+  return relative * std::fabs(mpfr.last_exact()) / row.scale(x);
+}
+
+}  // namespace
+
+void largest_error::take(double e, float x) {
+  if (e > error || std::isnan(e)) {
+    error = std::isnan(e) ? HUGE_VAL : e;
+    at = x;
+  }
+}
+
+measured_floats measured_floats_of(const answered_range& r) {
+  if (r.measured_hi != 0) return {r.measured_lo, r.measured_hi};
+  return {r.lo, r.hi};
+}
+
+range_errors measure(const fast_path_row& row, const answered_range& r,
+                     const measure_options& options) {
+  const auto* measured = quorin_accuracy::find_function(row.name);
+  if (!measured) {
+    std::fprintf(stderr, "quorin-error-bounds: no MPFR evaluation for %s\n",
+                 std::string(row.name).c_str());
+    std::exit(2);
+  }
+  const auto exact =
+      measured->near_exact && !options.plain_mpfr ? measured->near_exact : measured->exact;
+  const measured_floats floats = measured_floats_of(r);
+  const std::uint32_t first = ordered(floats.lo);
+  const std::uint64_t stride = options.stride ? options.stride : 1;
+  range_errors result;
+  result.inputs = (std::uint64_t{ordered(floats.hi)} - first) / stride + 1;
+  std::mutex lock;
+  quorin_harness::pool_plan plan;
+  plan.total = result.inputs;
+  plan.threads = options.threads;
+  plan.chunk = chunk_inputs;
+  result.seconds = quorin_harness::run_pool(
+      plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
+        auto& mpfr = quorin_accuracy::thread_mpfr();
+        mpfr.set_exact_precision(exact_precision);
+        largest_error e_r, e_f;
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const float x = from_ordered(static_cast<std::uint32_t>(first + i * stride));
+          // Poles inside a range are no input of either path.
+          if (x <= 0 && std::floor(x) == x) continue;
+          e_r.take(error_of(row, r, mpfr, exact, x, row.reference_value(x)), x);
+          e_f.take(error_of(row, r, mpfr, exact, x, row.fast_value(x)), x);
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        result.reference.take(e_r.error, e_r.at);
+        result.fast.take(e_f.error, e_f.at);
+      });
+  return result;
+}
+
+bool within_bounds(const answered_range& r, const range_errors& e) {
+  return e.fast.error <= r.nearest.fast && safety_factor * e.reference.error <= r.nearest.reference;
+}
+
+}  // namespace quorin_error_bounds

@@ -1,7 +1,7 @@
 #include "quorin_math_c99f.h"
 
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
-#include "quorin/math/entry_frames/atanhf.hpp"
+#include "quorin/math/entry_frames/atanhf_frame.hpp"
 
 extern "C" float quorin_atanhf(float x) noexcept {
   float fast;

@@ -1,7 +1,7 @@
 #include "quorin_math_c99f.h"
 
 #include "quorin/math/erf_fast.hpp"
-#include "quorin/math/entry_frames/erff.hpp"
+#include "quorin/math/entry_frames/erff_frame.hpp"
 
 extern "C" float quorin_erff(float x) noexcept {
   float fast;

@@ -1,7 +1,7 @@
 #include "quorin_math_c99f.h"
 
 #include "quorin/math/log1p_expm1_fast.hpp"
-#include "quorin/math/entry_frames/expm1f.hpp"
+#include "quorin/math/entry_frames/expm1f_frame.hpp"
 
 extern "C" float quorin_expm1f(float x) noexcept {
   float fast;

@@ -1,7 +1,7 @@
 #include "quorin_math_c99f.h"
 
 #include "quorin/math/gamma_fast.hpp"
-#include "quorin/math/entry_frames/lgammaf.hpp"
+#include "quorin/math/entry_frames/lgammaf_frame.hpp"
 
 extern "C" float quorin_lgammaf(float x) noexcept {
   float fast;

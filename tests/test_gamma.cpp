@@ -8,8 +8,8 @@
 
 #include "bit_patterns.hpp"
 #include "quorin/math/gamma.hpp"
-#include "quorin/math/entry_frames/lgammaf.hpp"
-#include "quorin/math/entry_frames/tgammaf.hpp"
+#include "quorin/math/entry_frames/lgammaf_frame.hpp"
+#include "quorin/math/entry_frames/tgammaf_frame.hpp"
 #include "quorin/math/gamma_fast.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"

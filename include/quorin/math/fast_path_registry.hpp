@@ -1,8 +1,9 @@
 // The nine fast paths as data, one row each: the benchmark, tools/error-bounds and the
 // identity tests take their lists from here. A row holds the fast path, the entry point's
-// frame around the reference algorithm (the code src/ runs when the fast path declines),
-// the two double values whose errors the margin bounds, and the answered ranges with their
-// bounds (fast_path_bounds.hpp). Not part of the library: src/ includes only its own frame.
+// frame around the reference algorithm (the code the entry point runs when the fast path
+// declines), the two double values whose errors the margin bounds, and the answered ranges
+// with their bounds (fast_path_bounds.hpp). Not part of the library: an entry point includes
+// only its own frame.
 #pragma once
 
 #include <cmath>
@@ -10,15 +11,15 @@
 #include <string_view>
 
 #include "quorin/math/cbrt_fast.hpp"
-#include "quorin/math/entry_frames/acoshf.hpp"
-#include "quorin/math/entry_frames/asinhf.hpp"
-#include "quorin/math/entry_frames/atanhf.hpp"
-#include "quorin/math/entry_frames/cbrtf.hpp"
-#include "quorin/math/entry_frames/erfcf.hpp"
-#include "quorin/math/entry_frames/erff.hpp"
-#include "quorin/math/entry_frames/expm1f.hpp"
-#include "quorin/math/entry_frames/lgammaf.hpp"
-#include "quorin/math/entry_frames/tgammaf.hpp"
+#include "quorin/math/entry_frames/acoshf_frame.hpp"
+#include "quorin/math/entry_frames/asinhf_frame.hpp"
+#include "quorin/math/entry_frames/atanhf_frame.hpp"
+#include "quorin/math/entry_frames/cbrtf_frame.hpp"
+#include "quorin/math/entry_frames/erfcf_frame.hpp"
+#include "quorin/math/entry_frames/erff_frame.hpp"
+#include "quorin/math/entry_frames/expm1f_frame.hpp"
+#include "quorin/math/entry_frames/lgammaf_frame.hpp"
+#include "quorin/math/entry_frames/tgammaf_frame.hpp"
 #include "quorin/math/erf_fast.hpp"
 #include "quorin/math/fast_path_bounds.hpp"
 #include "quorin/math/gamma_fast.hpp"

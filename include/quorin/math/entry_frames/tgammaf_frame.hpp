@@ -1,5 +1,5 @@
 // quorin_tgammaf's code after its fast path declines: the reference algorithm under the
-// guard that leaves the caller's flags as found, shared by src/tgammaf.cpp and the tests.
+// guard that leaves the caller's flags as found, shared by the entry point and the tests.
 #pragma once
 
 #include "quorin/math/gamma.hpp"

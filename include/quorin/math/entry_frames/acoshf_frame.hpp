@@ -1,5 +1,5 @@
 // quorin_acoshf's code after its fast path declines: the reference algorithm with the entry
-// point's widening and narrowing, shared by src/acoshf.cpp and the tests.
+// point's widening and narrowing, shared by the entry point and the tests.
 #pragma once
 
 #include "quorin/math/inverse_hyperbolic.hpp"

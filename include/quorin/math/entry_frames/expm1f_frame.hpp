@@ -1,5 +1,5 @@
 // quorin_expm1f's code after its fast path declines: the reference algorithm with the entry
-// point's conversion, warm-up and narrowing, shared by src/expm1f.cpp and the tests.
+// point's conversion, warm-up and narrowing, shared by the entry point and the tests.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // quorin_cbrtf's code after its fast path declines: the reference algorithm with the entry
-// point's widening and conversion, shared by src/cbrtf.cpp and the tests.
+// point's widening and conversion, shared by the entry point and the tests.
 #pragma once
 
 #include "quorin/math/cbrt.hpp"

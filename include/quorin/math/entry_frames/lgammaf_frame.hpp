@@ -1,5 +1,5 @@
 // quorin_lgammaf's code after its fast path declines: the reference algorithm with its
-// warm-up, under the guard that leaves the caller's flags as found, shared by src/lgammaf.cpp
+// warm-up, under the guard that leaves the caller's flags as found, shared by the entry point
 // and the tests.
 #pragma once
 

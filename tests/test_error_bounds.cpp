@@ -27,6 +27,7 @@ TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
     measure_options options;
     options.threads = 1;
     options.plain_mpfr = true;
+    options.modes = r.directed.measured() ? 15 : 1;  // the modes the range is answered in
     // The floats from lo to hi, counted in order of value.
     const auto ordinal = [](float f) {
       const std::uint32_t b = quorin::math::detail::bits_of(f);
@@ -34,12 +35,17 @@ TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
     };
     options.stride = (ordinal(floats.hi) - ordinal(floats.lo)) / 1024 + 1;
     const range_errors e = measure(row, r, options);
-    EXPECT_LE(e.fast.error, r.nearest.fast)
-        << row.name << " " << r.text << ": E_f 2^" << std::log2(e.fast.error) << " at "
-        << std::hexfloat << e.fast.at;
-    EXPECT_LE(safety_factor * e.reference.error, r.nearest.reference)
-        << row.name << " " << r.text << ": E_r 2^" << std::log2(e.reference.error) << " at "
-        << std::hexfloat << e.reference.at;
+    for (unsigned m = 0; m < 4; ++m) {
+      const qd::error_bound b = r.bound_in(m);
+      if (b.fast == 0) continue;  // not answered in this mode
+      const mode_errors& in = e.in[m];
+      EXPECT_LE(in.fast.error, b.fast) << row.name << " " << r.text << " " << mode_names[m]
+                                       << ": E_f 2^" << std::log2(in.fast.error) << " at "
+                                       << std::hexfloat << in.fast.at;
+      EXPECT_LE(safety_factor * in.reference.error, b.reference)
+          << row.name << " " << r.text << " " << mode_names[m] << ": E_r 2^"
+          << std::log2(in.reference.error) << " at " << std::hexfloat << in.reference.at;
+    }
   }
 }
 

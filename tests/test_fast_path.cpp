@@ -15,6 +15,7 @@
 
 namespace {
 
+using quorin::math::detail::rounding;
 using quorin::math::detail::rounding_margin;
 
 // 2^-40: ceil(2^-40 * 2^53) + 1 units of the last place.
@@ -81,6 +82,54 @@ TEST(RoundingMargin, TheMidpointBelowAPowerOfTwoIsHalfAsFar) {
   }
 }
 
+// In a directed mode the boundaries are the floats themselves: the same margin around each
+// float, none around the midpoints, and the value narrowed in the current mode.
+constexpr rounding_margin two_sided(0x1p-40, 0x1p-39);
+constexpr std::int64_t directed_threshold = 16385;
+static_assert(two_sided.threshold_ulps() == threshold);
+static_assert(two_sided.directed_threshold_ulps() == directed_threshold);
+static_assert(margin.directed_threshold_ulps() == 0);
+
+TEST(RoundingMargin, InDirectedModesTheFloatsAreTheBoundaries) {
+  struct directed_case {
+    float f;              // the float the offset counts from
+    std::int64_t offset;  // units of the last place of the double, from f
+    bool answered;
+  };
+  const directed_case cases[] = {
+      {1.5f, directed_threshold + 1, true},    {1.5f, directed_threshold, false},
+      {1.5f, 0, false},                        {1.5f, -directed_threshold, false},
+      {1.5f, -directed_threshold - 1, true},   {1.5f, std::int64_t{1} << 28, true},
+      {0x1.fffffep+9f, directed_threshold + 1, true},
+      {1e-30f, -directed_threshold - 1, true}, {3e38f, directed_threshold, false},
+  };
+  const int saved = std::fegetround();
+  for (const auto& [mode, fe] : {std::pair{rounding::downward, FE_DOWNWARD},
+                                 std::pair{rounding::upward, FE_UPWARD},
+                                 std::pair{rounding::toward_zero, FE_TOWARDZERO}}) {
+    for (const directed_case& c : cases) {
+      for (const double sign : {1.0, -1.0}) {
+        const double y = sign * double_from_bits(bits_of(static_cast<double>(c.f)) + c.offset);
+        ASSERT_EQ(std::fesetround(fe), 0);
+        float result = 42.0f;
+        const bool answered = two_sided.narrow(y, result, mode);
+        const float expected = static_cast<float>(y);
+        std::fesetround(saved);
+        EXPECT_EQ(answered, c.answered) << c.f << " " << c.offset << " sign " << sign;
+        EXPECT_EQ(bits_of(result), bits_of(answered ? expected : 42.0f));
+      }
+    }
+    // A margin without directed bounds never answers in a directed mode.
+    float result = 0;
+    EXPECT_FALSE(margin.narrow(1.25, result, mode));
+  }
+  // The midpoint margin still holds in round-to-nearest.
+  float result = 0;
+  EXPECT_FALSE(two_sided.narrow(from_midpoint_above(1.5f, threshold), result, rounding::nearest));
+  EXPECT_TRUE(two_sided.narrow(from_midpoint_above(1.5f, threshold + 1), result,
+                               rounding::nearest));
+}
+
 struct range_case {
   double y;
   bool answered;
@@ -138,8 +187,25 @@ TEST(RoundToNearest, UnchangedByFlushToZeroAndDenormalsAreZero) {
   const std::uint32_t saved = sse_control_status();
   set_sse_control_status(saved | 0x8040u);  // FTZ and DAZ
   const bool nearest = round_to_nearest();
+  const rounding direction = rounding_direction();
   set_sse_control_status(saved);
   EXPECT_TRUE(nearest);
+  EXPECT_EQ(direction, rounding::nearest);
+}
+
+// The two-lane addition tells the four modes apart, in MXCSR's own encoding.
+TEST(RoundingDirection, ReadsEachModeAsMxcsrHoldsIt) {
+  using namespace quorin::math::detail;
+  const int saved = std::fegetround();
+  for (const int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    const rounding read = rounding_direction();
+    const rounding held = rounding_of_mxcsr(sse_control_status());
+    std::fesetround(saved);
+    EXPECT_EQ(read, held) << "mode " << mode;
+  }
+  EXPECT_EQ(rounding_of_mxcsr(0x1f80 | 1u << 13), rounding::downward);
+  EXPECT_EQ(rounding_of_mxcsr(0x1f80 | 2u << 13), rounding::upward);
 }
 
 }  // namespace

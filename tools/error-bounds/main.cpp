@@ -4,11 +4,13 @@
 // with the input where it occurs, beside the range's bounds, and what the run took; it exits
 // 1 when a measured E_f exceeds its bound or 4 E_r exceeds the E_r bound on any range.
 //
-//   quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--stride K] [--range R] [--modes M,...|all] [FUNCTION...]
 //
 // --stride K takes every K-th float of each range only, for a quick look. --range R keeps
 // the ranges whose text starts with R (as printed, "[16," say), so that a full run can take
-// one range of a function at a time.
+// one range of a function at a time. --modes names the rounding modes measured (default
+// nearest): each input's MPFR value serves them all, so one run measures several at the
+// cost of one.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,17 +26,39 @@ namespace {
 using namespace quorin_error_bounds;
 
 constexpr const char* usage =
-    "usage: quorin-error-bounds [--threads N] [--stride K] [--range R] [FUNCTION...]";
+    "usage: quorin-error-bounds [--threads N] [--stride K] [--range R] "
+    "[--modes M[,M...]|all] [FUNCTION...]";
+
+// "nearest,upward" or "all" as a set of modes, bit m for mode m; 0 for a wrong list.
+unsigned read_modes(std::string_view text) {
+  if (text == "all") return 15;
+  unsigned modes = 0;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    unsigned m = 0;
+    while (m < 4 && name != mode_names[m]) ++m;
+    if (m == 4) return 0;
+    modes |= 1u << m;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (text.empty()) return 0;
+  }
+  return modes;
+}
 
 void print(const fast_path_row& row, const answered_range& r, const range_errors& e,
-           std::uint64_t stride, bool ok) {
-  std::printf("%-8s %-28s %11llu inputs%s  E_f 2^%.2f at %a (bound 2^%.2f)"
+           unsigned mode, std::uint64_t stride, bool ok) {
+  const quorin::math::detail::error_bound b = r.bound_in(mode);
+  const mode_errors& m = e.in[mode];
+  std::printf("%-8s %-28s %-10s %11llu inputs%s  E_f 2^%.2f at %a (bound 2^%.2f)"
               "  E_r 2^%.2f at %a (x%g: 2^%.2f, bound 2^%.2f)  %.1f s  %s\n",
-              std::string(row.name).c_str(), r.text, static_cast<unsigned long long>(e.inputs),
-              stride > 1 ? " (sampled)" : "", std::log2(e.fast.error), e.fast.at,
-              std::log2(r.nearest.fast), std::log2(e.reference.error), e.reference.at,
-              safety_factor, std::log2(e.reference.error * safety_factor),
-              std::log2(r.nearest.reference), e.seconds, ok ? "ok" : "EXCEEDS ITS BOUND");
+              std::string(row.name).c_str(), r.text, mode_names[mode],
+              static_cast<unsigned long long>(e.inputs), stride > 1 ? " (sampled)" : "",
+              std::log2(m.fast.error), m.fast.at, std::log2(b.fast), std::log2(m.reference.error),
+              m.reference.at, safety_factor, std::log2(m.reference.error * safety_factor),
+              std::log2(b.reference), e.seconds,
+              !ok ? "EXCEEDS ITS BOUND" : b.fast == 0 ? "no bound yet" : "ok");
   std::fflush(stdout);
 }
 
@@ -49,6 +73,12 @@ int main(int argc, char** argv) {
   parser.help([] { std::printf("%s\n\n--threads 1 to 1024 (default 6), --stride 1 to 2^32\n", usage); })
       .number("--threads", options.threads, 1, quorin_harness::max_threads)
       .number("--stride", options.stride, 1, std::uint64_t{1} << 32)
+      .word("--modes", "a list of nearest,downward,upward,towardzero, or all",
+            [&](std::string_view v) {
+              options.modes = read_modes(v);
+              return options.modes ? std::string() : std::string("unknown mode list ") +
+                                                         std::string(v);
+            })
       .word("--range", "the start of a range",
             [&](std::string_view v) {
               prefix = v;
@@ -71,8 +101,13 @@ int main(int argc, char** argv) {
     for (const answered_range& r : row) {
       if (!r.rounded() || std::string(r.text).compare(0, prefix.size(), prefix) != 0) continue;
       const range_errors e = measure(row, r, options);
-      const bool ok = within_bounds(r, e);
-      print(row, r, e, options.stride, ok);
+      bool ok = true;
+      for (unsigned m = 0; m < 4; ++m) {
+        if (!(options.modes >> m & 1)) continue;
+        const bool within = within_bounds(r, e, m);
+        print(row, r, e, m, options.stride, within);
+        ok = ok && within;
+      }
       ++measured;
       exceeded += ok ? 0 : 1;
       seconds += e.seconds;

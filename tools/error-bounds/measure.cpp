@@ -1,5 +1,6 @@
 #include "measure.hpp"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,20 @@ double error_of(const fast_path_row& row, const answered_range& r,
   return relative * std::fabs(mpfr.last_exact()) / row.scale(x);
 }
 
+constexpr int fenv_rounding[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+
+// Both values at x with the rounding mode set to mode (both units, as fesetround does),
+// then back to nearest for the comparison with MPFR.
+struct values {
+  double reference, fast;
+};
+values in_mode(const fast_path_row& row, unsigned mode, float x) {
+  if (mode != 0) std::fesetround(fenv_rounding[mode]);
+  const values v = {row.reference_value(x), row.fast_value(x)};
+  if (mode != 0) std::fesetround(FE_TONEAREST);
+  return v;
+}
+
 }  // namespace
 
 void largest_error::take(double e, float x) {
@@ -70,6 +85,10 @@ range_errors measure(const fast_path_row& row, const answered_range& r,
   const std::uint32_t first = ordered(floats.lo);
   const std::uint64_t stride = options.stride ? options.stride : 1;
   range_errors result;
+  // The reference's constants are built on their first use: build them in round-to-nearest,
+  // as the library's own warm-ups do, before any directed mode.
+  (void)row.reference_value(floats.lo);
+  (void)row.fast_value(floats.lo);
   result.inputs = (std::uint64_t{ordered(floats.hi)} - first) / stride + 1;
   std::mutex lock;
   quorin_harness::pool_plan plan;
@@ -80,23 +99,32 @@ range_errors measure(const fast_path_row& row, const answered_range& r,
       plan, [&](unsigned, std::uint64_t begin, std::uint64_t end, const auto&) {
         auto& mpfr = quorin_accuracy::thread_mpfr();
         mpfr.set_exact_precision(exact_precision);
-        largest_error e_r, e_f;
+        mode_errors e[4];
         for (std::uint64_t i = begin; i < end; ++i) {
           const float x = from_ordered(static_cast<std::uint32_t>(first + i * stride));
           // Poles inside a range are no input of either path.
           if (x <= 0 && std::floor(x) == x) continue;
-          e_r.take(error_of(row, r, mpfr, exact, x, row.reference_value(x)), x);
-          e_f.take(error_of(row, r, mpfr, exact, x, row.fast_value(x)), x);
+          for (unsigned m = 0; m < 4; ++m) {
+            if (!(options.modes >> m & 1)) continue;
+            const values v = in_mode(row, m, x);
+            e[m].reference.take(error_of(row, r, mpfr, exact, x, v.reference), x);
+            e[m].fast.take(error_of(row, r, mpfr, exact, x, v.fast), x);
+          }
         }
         std::lock_guard<std::mutex> hold(lock);
-        result.reference.take(e_r.error, e_r.at);
-        result.fast.take(e_f.error, e_f.at);
+        for (unsigned m = 0; m < 4; ++m) {
+          result.in[m].reference.take(e[m].reference.error, e[m].reference.at);
+          result.in[m].fast.take(e[m].fast.error, e[m].fast.at);
+        }
       });
   return result;
 }
 
-bool within_bounds(const answered_range& r, const range_errors& e) {
-  return e.fast.error <= r.nearest.fast && safety_factor * e.reference.error <= r.nearest.reference;
+bool within_bounds(const answered_range& r, const range_errors& e, unsigned mode) {
+  const quorin::math::detail::error_bound b = r.bound_in(mode);
+  if (mode != 0 && b.fast == 0) return true;
+  return e.in[mode].fast.error <= b.fast &&
+         safety_factor * e.in[mode].reference.error <= b.reference;
 }
 
 }  // namespace quorin_error_bounds

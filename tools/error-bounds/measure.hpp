@@ -23,9 +23,17 @@ struct largest_error {
   void take(double e, float x);  // a NaN error counts as infinite
 };
 
-struct range_errors {
+// The rounding modes, in the registry's order: round-to-nearest, then the directed modes in
+// MXCSR's order.
+inline constexpr const char* mode_names[4] = {"nearest", "downward", "upward", "towardzero"};
+
+struct mode_errors {
   largest_error reference;  // E_r
   largest_error fast;       // E_f
+};
+
+struct range_errors {
+  mode_errors in[4];  // by mode; those not measured stay zero
   std::uint64_t inputs = 0;
   double seconds = 0;
 };
@@ -44,6 +52,9 @@ struct measure_options {
   // MPFR's own evaluations in place of the accuracy table's cheaper near-exact ones, which
   // for lgamma first build a table of logarithms (128 MB, about 25 s).
   bool plain_mpfr = false;
+  // The modes measured, bit m for mode m: each input's MPFR value serves them all, and both
+  // paths run in the mode itself.
+  unsigned modes = 1;
 };
 
 // E_f and E_r of a range with a rounding test. Exits with status 2 when MPFR has no
@@ -51,7 +62,8 @@ struct measure_options {
 range_errors measure(const fast_path_row& row, const answered_range& r,
                      const measure_options& options);
 
-// E_f within the range's E_f bound and 4 E_r within its E_r bound.
-bool within_bounds(const answered_range& r, const range_errors& e);
+// In mode m: E_f within the range's E_f bound and 4 E_r within its E_r bound. A directed
+// mode without bounds in the registry is within them (nothing answers there yet).
+bool within_bounds(const answered_range& r, const range_errors& e, unsigned mode);
 
 }  // namespace quorin_error_bounds

@@ -38,59 +38,106 @@
 
 namespace quorin::math::detail {
 
-// True only when the current rounding direction is to nearest. The operands pass through
-// empty asm statements so that the compiler, which assumes the default environment, can
-// neither fold the additions nor move them.
-inline bool round_to_nearest() noexcept {
+// The SSE rounding direction, in MXCSR's encoding of bits 13-14.
+enum class rounding : unsigned { nearest = 0, downward = 1, upward = 2, toward_zero = 3 };
+
+inline constexpr rounding rounding_of_mxcsr(std::uint32_t mxcsr) noexcept {
+  return static_cast<rounding>((mxcsr >> 13) & 3);
+}
+
+// The low two lanes of 1 + 1.5*2^-24 and -1 - 1.5*2^-24 added in one instruction, as one
+// 64-bit word: 1 + 2^-23 in nearest and upward (1 otherwise), and -1 - 2^-23 in nearest and
+// downward (-1 otherwise). The operands pass through empty asm statements so that the
+// compiler, which assumes the default environment, can neither fold the additions nor move
+// them.
+inline std::uint64_t rounding_probe() noexcept {
   using floats = float __attribute__((vector_size(16)));
   floats one = {1.0f, -1.0f, 0.0f, 0.0f};
   floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
   asm volatile("" : "+x"(one), "+x"(tiny));
-  // Both sums in one instruction: 1 + 2^-23 in nearest and upward (1 otherwise), and
-  // -1 - 2^-23 in nearest and downward (-1 otherwise).
   floats sum = one + tiny;
   asm volatile("" : "+x"(sum));
   std::uint64_t low;
   static_assert(sizeof low == 8);
   __builtin_memcpy(&low, &sum, sizeof low);
-  // Compared as integers: two exact bit patterns, no unordered cases to branch on.
-  return low == 0xbf8000013f800001ull;
+  return low;
 }
+
+// The current rounding direction: each lane's last bit says whether it rounded away from 1
+// in magnitude, and the two bits are MXCSR's encoding inverted.
+inline rounding rounding_direction() noexcept {
+  const std::uint64_t away = rounding_probe();
+  return static_cast<rounding>((~away & 1) | ((~away >> 31) & 2));
+}
+
+// True only when the current rounding direction is to nearest. Compared as integers: two
+// exact bit patterns, no unordered cases to branch on.
+inline bool round_to_nearest() noexcept { return rounding_probe() == 0xbf8000013f800001ull; }
 
 class rounding_margin {
  public:
-  // relative_bound bounds |y - f| / |f| for the fast path's y and |y_r - f| / |f| for the
-  // reference's y_r, summed. It must be positive and at most 2^-30.
-  constexpr explicit rounding_margin(double relative_bound)
-      : threshold_(units(relative_bound)),
-        lower_(std::numeric_limits<float>::min() * (1 + threshold_ * 0x1p-52)),
+  // nearest_bound bounds |y - f| / |f| for the fast path's y and |y_r - f| / |f| for the
+  // reference's y_r, summed, in round-to-nearest; directed_bound the same sum in each of the
+  // three directed modes, or 0 where the fast path does not answer in them. Each must be at
+  // most 2^-30.
+  constexpr explicit rounding_margin(double nearest_bound, double directed_bound = 0)
+      : nearest_(test_of(units(nearest_bound), half_unit)),
+        directed_(directed_bound == 0 ? never : test_of(units(directed_bound), 0)),
+        lower_(std::numeric_limits<float>::min() *
+               (1 + widest(nearest_bound, directed_bound) * 0x1p-52)),
         upper_(static_cast<double>(std::numeric_limits<float>::max()) -
-               threshold_ * 0x1p+75) {}
+               widest(nearest_bound, directed_bound) * 0x1p+75) {}
 
-  // The float that both paths narrow to, stored in result, when y is clear of every boundary
-  // by more than the margin; false otherwise (result untouched). Assumes round-to-nearest.
-  // The distance from y to the midpoint inside its float interval, in units of y's last
-  // place, is the dropped 29 bits minus 2^28: |distance| <= threshold is one unsigned
-  // comparison.
-  bool narrow(double y, float& result) const noexcept {
+  // The float that both paths narrow to in rounding direction mode (the current one), stored
+  // in result, when y is clear of every boundary by more than the margin; false otherwise
+  // (result untouched).
+  bool narrow(double y, float& result, rounding mode) const noexcept {
     const double a = std::fabs(y);
     if (!(a > lower_ && a < upper_)) return false;
-    return narrow_inside_range(y, result);
+    return narrow_inside_range(y, result, mode);
+  }
+  bool narrow(double y, float& result) const noexcept {
+    return narrow(y, result, rounding::nearest);
   }
 
   // narrow() for a y that the caller knows to lie in [2^-125, 2^127] or its negative, where
-  // none of the range's edges can come within the margin: the midpoint test alone.
-  bool narrow_inside_range(double y, float& result) const noexcept {
-    const std::uint64_t dropped = bits_of(y) & ((std::uint64_t{1} << 29) - 1);
-    if (dropped - (std::uint64_t{1} << 28) + threshold_ <= 2 * threshold_) return false;
-    result = static_cast<float>(y);
+  // none of the range's edges can come within the margin: the boundary test alone. In
+  // round-to-nearest the boundaries are the midpoints between floats, 2^28 units of y's last
+  // place into the 29 bits that narrowing drops; in a directed mode they are the floats, at 0.
+  // The distance from y to the boundary, plus the margin, taken modulo 2^29, is at most twice
+  // the margin exactly when y lies within the margin of it: one masked unsigned comparison.
+  bool narrow_inside_range(double y, float& result, rounding mode) const noexcept {
+    const boundary_test& t = mode == rounding::nearest ? nearest_ : directed_;
+    const std::uint64_t dropped = bits_of(y) & dropped_mask;
+    if (((dropped + t.shift) & dropped_mask) <= t.width) return false;
+    result = static_cast<float>(y);  // in the current mode, as the reference's narrowing
     return true;
+  }
+  bool narrow_inside_range(double y, float& result) const noexcept {
+    return narrow_inside_range(y, result, rounding::nearest);
   }
 
   // The margin in units of the last place of y at the top of y's binade.
-  constexpr std::uint64_t threshold_ulps() const noexcept { return threshold_; }
+  constexpr std::uint64_t threshold_ulps() const noexcept { return nearest_.width / 2; }
+  constexpr std::uint64_t directed_threshold_ulps() const noexcept {
+    return directed_.width == never.width ? 0 : directed_.width / 2;
+  }
 
  private:
+  static constexpr std::uint64_t dropped_mask = (std::uint64_t{1} << 29) - 1;
+  static constexpr std::uint64_t half_unit = std::uint64_t{1} << 28;
+
+  struct boundary_test {
+    std::uint64_t shift;  // the margin minus the boundary's place, modulo 2^29
+    std::uint64_t width;  // twice the margin
+  };
+  // Every y falls through.
+  static constexpr boundary_test never = {0, dropped_mask};
+
+  static constexpr boundary_test test_of(std::uint64_t threshold, std::uint64_t boundary) {
+    return {(threshold - boundary) & dropped_mask, 2 * threshold};
+  }
+
   // ceil(bound * 2^53), plus one unit since the bound is relative to f, not to y.
   static constexpr std::uint64_t units(double relative_bound) {
     if (!(relative_bound > 0 && relative_bound <= 0x1p-30)) {
@@ -100,10 +147,14 @@ class rounding_margin {
     const auto whole = static_cast<std::uint64_t>(scaled);
     return (whole < scaled ? whole + 1 : whole) + 1;
   }
+  static constexpr std::uint64_t widest(double nearest_bound, double directed_bound) {
+    return directed_bound > nearest_bound ? units(directed_bound) : units(nearest_bound);
+  }
 
-  std::uint64_t threshold_;
-  double lower_;  // FLT_MIN plus the margin in its binade
-  double upper_;  // FLT_MAX minus the margin in its binade
+  boundary_test nearest_;
+  boundary_test directed_;
+  double lower_;  // FLT_MIN plus the widest margin in its binade
+  double upper_;  // FLT_MAX minus the widest margin in its binade
 };
 
 }  // namespace quorin::math::detail

@@ -3,17 +3,21 @@
 // here; tools/error-bounds measures every range against MPFR and fails when a measurement
 // exceeds its bound; the identity tests walk the same ranges.
 //
-// Per range, in round-to-nearest on the generic code path:
+// Per range and rounding mode, on the generic code path:
 //   E_f  a relative bound on the error of the fast path's double value, and
 //   E_r  one on the reference algorithm's double value, at least 4 times its measured
 //        largest: another C library's exp or log may differ from the measured one in its
 //        last bits.
+// The directed modes' bounds are measured with the fast path and the reference algorithm
+// both run in that mode (each of their roundings may now err by a whole unit, and the C
+// library's functions follow the mode too). A range without them is answered in
+// round-to-nearest only.
 // A margin is the largest E_f + E_r of the ranges it serves, divided by the share of the
 // result the range's errors are relative to (1 where they are relative to |f|).
 //
 // A range whose bound is zero is answered with an exact value, no rounding test; where
-// every_mode is set, it is answered in every rounding direction. Bounds for other rounding
-// directions and for other code paths (FMA) go beside `nearest` as those paths appear.
+// every_mode is set, it is answered in every rounding direction. Bounds for other code paths
+// (FMA) go beside these as those paths appear.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +29,31 @@ struct error_bound {
   double reference = 0;  // E_r
 };
 
+// The bounds in the three directed modes; all zero where the range is not answered in them.
+struct directed_bounds {
+  error_bound downward, upward, toward_zero;
+
+  constexpr bool measured() const {
+    return downward.fast > 0 && upward.fast > 0 && toward_zero.fast > 0;
+  }
+  // The largest E_f + E_r of the three: one margin serves them all.
+  constexpr double largest() const {
+    const double down = downward.fast + downward.reference;
+    const double up = upward.fast + upward.reference;
+    const double zero = toward_zero.fast + toward_zero.reference;
+    const double larger = down > up ? down : up;
+    return larger > zero ? larger : zero;
+  }
+};
+
+// mode 0 is round-to-nearest, 1-3 the directed modes in MXCSR's order (downward, upward,
+// toward zero).
 struct answered_range {
   const char* text;  // as the tools print it
   float lo, hi;      // every float from lo to hi, both included
   bool mirrored;     // and the negatives of those floats, answered alike
   error_bound nearest;
+  directed_bounds directed = {};
   bool every_mode = false;
   // Where set, the errors are relative to a size other than |f| (lgamma below zero: the sum
   // of two terms that cancel), and the fast path answers only where |f| keeps this share of
@@ -41,6 +65,18 @@ struct answered_range {
 
   constexpr bool rounded() const { return nearest.fast > 0; }
   constexpr double margin_bound() const { return (nearest.fast + nearest.reference) / share; }
+  // The directed modes' bound, 0 where they are not answered with a rounding test.
+  constexpr double directed_margin_bound() const {
+    return directed.measured() ? directed.largest() / share : 0;
+  }
+  constexpr error_bound bound_in(unsigned mode) const {
+    switch (mode) {
+      case 1: return directed.downward;
+      case 2: return directed.upward;
+      case 3: return directed.toward_zero;
+      default: return nearest;
+    }
+  }
 };
 
 // The bound of the margin that serves these ranges: the largest of theirs.
@@ -53,13 +89,26 @@ constexpr double margin_bound(const answered_range (&ranges)[N]) {
   return largest;
 }
 
+// The same for the directed modes: 0, so that the margin never answers in them, unless every
+// rounded range it serves has its directed bounds.
+template <std::size_t N>
+constexpr double directed_margin_bound(const answered_range (&ranges)[N]) {
+  double largest = 0;
+  for (const answered_range& r : ranges) {
+    if (!r.rounded()) continue;
+    if (r.directed_margin_bound() == 0) return 0;
+    if (r.directed_margin_bound() > largest) largest = r.directed_margin_bound();
+  }
+  return largest;
+}
+
 namespace fast_path_ranges {
 
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr answered_range erf[] = {
     {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound},
     {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}},  // 1 - erfc rounds to 1
-    {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, true},  // 1 - 0 is exact
+    {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, {}, true},  // 1 - 0 is exact
 };
 
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
@@ -71,14 +120,14 @@ inline constexpr answered_range erfc[] = {
 
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
 inline constexpr answered_range expm1[] = {
-    {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, true},  // x itself
+    {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
     {"[-704, -25]", -704.0f, -25.0f, false, {}},                       // e^x - 1 rounds to -1
     {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound},
     {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound},
 };
 
 inline constexpr answered_range cbrt[] = {
-    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1.6p-52, 0x1.bp-50}, false, 1,
+    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1.6p-52, 0x1.bp-50}, {}, false, 1,
      1.0f, 0x1.fffffep+2f},
 };
 
@@ -130,9 +179,9 @@ inline constexpr answered_range lgamma_positive[] = {
 };
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
 inline constexpr answered_range lgamma_negative[] = {
-    {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound, false, lgamma_share},
+    {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound, {}, false, lgamma_share},
     {"(-2^23, -2^-26] /(|A|+|B|)", -0x1.fffffep+22f, -0x1p-26f, false, lgamma_negative_bound,
-     false, lgamma_share},
+     {}, false, lgamma_share},
 };
 
 }  // namespace fast_path_ranges

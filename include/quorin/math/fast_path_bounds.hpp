@@ -119,11 +119,20 @@ inline constexpr answered_range erfc[] = {
 };
 
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
+inline constexpr directed_bounds expm1_directed = {
+    {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
+inline constexpr answered_range expm1_tiny = {
+    "[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, true, {0x1.6p-53, 0x1p-50},
+    {{0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}}};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
-    {"[-704, -25]", -704.0f, -25.0f, false, {}},                       // e^x - 1 rounds to -1
-    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound},
-    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound},
+    expm1_tiny,
+    // The reference's own -1, no exp: exact in every mode.
+    {"[-FLT_MAX, -709]", -0x1.fffffep+127f, -709.0f, false, {}, {}, true},
+    // exp(x) - 1 strictly between -1 and the float above it: its float in every mode.
+    {"[-704, -25]", -704.0f, -25.0f, false, {}, {}, true},
+    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound, expm1_directed},
+    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound, expm1_directed},
 };
 
 inline constexpr answered_range cbrt[] = {

@@ -121,12 +121,19 @@ inline constexpr answered_range erfc[] = {
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
 inline constexpr directed_bounds expm1_directed = {
     {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
-inline constexpr answered_range expm1_tiny = {
-    "[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, true, {0x1.6p-53, 0x1p-50},
-    {{0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}}};
+// x + x^2/2; not mirrored, since e^x - 1 is not odd: each sign measured on its own.
+inline constexpr error_bound expm1_tiny_bound = {0x1.6p-53, 0x1p-50};
+inline constexpr directed_bounds expm1_tiny_directed = {
+    {0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}};
+inline constexpr answered_range expm1_tiny[] = {
+    {"(-2^-26, -2^-52]", -0x1.fffffep-27f, -0x1p-52f, false, expm1_tiny_bound,
+     expm1_tiny_directed},
+    {"[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, false, expm1_tiny_bound, expm1_tiny_directed},
+};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
-    expm1_tiny,
+    expm1_tiny[0],
+    expm1_tiny[1],
     // The reference's own -1, no exp: exact in every mode.
     {"[-FLT_MAX, -709]", -0x1.fffffep+127f, -709.0f, false, {}, {}, true},
     // exp(x) - 1 strictly between -1 and the float above it: its float in every mode.

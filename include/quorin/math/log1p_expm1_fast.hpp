@@ -114,8 +114,8 @@ inline double expm1_fast_value_at(float x, rounding mode) noexcept {
 inline constexpr rounding_margin expm1_margin(margin_bound(fast_path_ranges::expm1),
                                               directed_margin_bound(fast_path_ranges::expm1));
 inline constexpr rounding_margin expm1_tiny_margin(
-    fast_path_ranges::expm1_tiny.margin_bound(),
-    fast_path_ranges::expm1_tiny.directed_margin_bound());
+    margin_bound(fast_path_ranges::expm1_tiny),
+    directed_margin_bound(fast_path_ranges::expm1_tiny));
 
 // The rare arguments, out of line so that the usual ones take no call: |x| < 2^-52, where
 // the reference returns x itself; the rest declines (zeros, subnormals, -709 < x < -704,

@@ -154,6 +154,19 @@ inline float expm1_near_minus_one() noexcept {
     result = expm1_near_minus_one();  // -88 < x <= -25
     return true;
   }
+  // 2^-52 <= |x| < 2^-26. In round-to-nearest the answer is x without the test: the
+  // reference's double lies within (2^-27 + E_r) |x| of x, and the nearest midpoint at least
+  // 2^-25 |x| away (just below a power of two in magnitude), so the test would pass on every
+  // such x. The probe's addition raises inexact as the reference's arithmetic does.
+  if ((b & 0x7fffffffu) - 0x25800000u < 0x32800000u - 0x25800000u) {
+    const std::uint64_t probe = rounding_probe();
+    if (__builtin_expect(probe == nearest_probe, 1)) {
+      result = x;
+      return true;
+    }
+    return expm1_tiny_margin.narrow_inside_range(expm1_tiny_value(x), result,
+                                                 rounding_of_probe(probe));
+  }
   // -704 <= x <= -88.
   if (b - 0xc2b00000u <= 0xc4300000u - 0xc2b00000u) {
     result = expm1_near_minus_one();
@@ -163,11 +176,6 @@ inline float expm1_near_minus_one() noexcept {
   if (b - 0xc4314000u <= 0xff7fffffu - 0xc4314000u) {
     result = -1.0f;
     return true;
-  }
-  // 2^-52 <= |x| < 2^-26.
-  if ((b & 0x7fffffffu) - 0x25800000u < 0x32800000u - 0x25800000u) {
-    const rounding mode = rounding_direction();
-    return expm1_tiny_margin.narrow_inside_range(expm1_tiny_value(x), result, mode);
   }
   return expm1_fast_edges(x, result);
 }

@@ -127,6 +127,14 @@ inline constexpr rounding_margin expm1_tiny_margin(
   return true;
 }
 
+// The direction of a probe word known not to be round-to-nearest's. Said to the compiler,
+// the margin's choice of test folds away: the three directed modes share one.
+inline rounding directed_mode(std::uint64_t probe) noexcept {
+  const rounding mode = rounding_of_probe(probe);
+  if (mode == rounding::nearest) __builtin_unreachable();
+  return mode;
+}
+
 // -704 <= x <= -25: the float of a double strictly between -1 and the float above it,
 // narrowed at run time in the caller's mode as the reference's exp(x) - 1 is.
 inline float expm1_near_minus_one() noexcept {
@@ -149,7 +157,7 @@ inline float expm1_near_minus_one() noexcept {
     }
     if (__builtin_expect(x > -25.0f, 1)) {
       return expm1_margin.narrow_inside_range(expm1_fast_value_directed(x), result,
-                                              rounding_of_probe(probe));
+                                              directed_mode(probe));
     }
     result = expm1_near_minus_one();  // -88 < x <= -25
     return true;
@@ -165,7 +173,7 @@ inline float expm1_near_minus_one() noexcept {
       return true;
     }
     return expm1_tiny_margin.narrow_inside_range(expm1_tiny_value(x), result,
-                                                 rounding_of_probe(probe));
+                                                 directed_mode(probe));
   }
   // -704 <= x <= -88.
   if (b - 0xc2b00000u <= 0xc4300000u - 0xc2b00000u) {

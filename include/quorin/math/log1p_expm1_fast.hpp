@@ -145,8 +145,9 @@ inline float expm1_near_minus_one() noexcept {
 
 [[gnu::always_inline]] inline bool expm1_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
-  // 2^-26 <= |x| < 88 as one test, so that the sign costs no branch.
-  if (__builtin_expect((b & 0x7fffffffu) - 0x32800000u < 0x42b00000u - 0x32800000u, 1)) {
+  // 2^-26 <= |x| < 88 as one test, so that the sign costs no branch: the bits doubled drop
+  // the sign, in one instruction that leaves b for the tests below.
+  if (__builtin_expect((b << 1) - 0x65000000u < 0x85600000u - 0x65000000u, 1)) {
     // In round-to-nearest the table path serves -88 < x <= -25 as well, where it answers -1
     // as the reference does: its y lies within 2^-35 of -1 (e^x < 2^-36, and a rounding or
     // two of the sum), far from the midpoints -1 + 2^-25 and -1 - 2^-24. So the sign needs

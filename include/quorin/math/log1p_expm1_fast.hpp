@@ -153,7 +153,7 @@ inline float expm1_near_minus_one() noexcept {
     // two of the sum), far from the midpoints -1 + 2^-25 and -1 - 2^-24. So the sign needs
     // no test there.
     const std::uint64_t probe = rounding_probe();
-    if (__builtin_expect(probe == nearest_probe, 1)) {
+    if (__builtin_expect(probe == nearest_probe, 1)) {  // the usual case
       return expm1_margin.narrow_inside_range(expm1_fast_value(x), result);
     }
     if (__builtin_expect(x > -25.0f, 1)) {

@@ -430,7 +430,9 @@ def main():
         + (f", at the end: {machine['load_end']}" if "load_end" in machine else ""))
     out(f"- Runs: {n_runs} per path, alternating which library is timed first and the order of "
         f"the states, pinned to CPU {machine.get('cpu_pinned', '?')}; times are process CPU "
-        f"time per call, medians over the runs; each ratio is the median of the per-run ratios.")
+        f"time per call, medians over the runs; each ratio is the median of the per-run ratios."
+        + (f" The runs and counts took {machine['wall_seconds']} s." if "wall_seconds" in machine
+           else ""))
     out(f"- Inputs: {INPUTS} per function from a fixed seed (bench/functions.cpp). Throughput "
         f"calls are independent; in latency each argument depends on the previous result.")
     out("- States: round-to-nearest; the directed modes (FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO, "

@@ -106,7 +106,9 @@ constexpr fp_state ftz_only = {"ftz", quorin_harness::mxcsr_default | 0x8000,
 constexpr fp_state daz_only = {"daz", quorin_harness::mxcsr_default | 0x0040,
                                quorin_harness::x87_control_default};
 
-bool is_directed(const fp_state& s) { return (s.mxcsr >> 13 & 3) != 0; }
+bool is_directed(const fp_state& s) {
+  return (s.mxcsr >> 13 & 3) != 0;
+}
 
 // A state for the life of one loop, in both units (fesetround sets both too); the caller's
 // MXCSR and x87 control word come back at the end, before the framework does its arithmetic.
@@ -231,10 +233,11 @@ struct options {
 
 constexpr const char* usage =
     "usage: quorin-bench [--library=PATH] [--libm=PATH] [--libm-first] [--modes=LIST] "
-    "[--modes-reversed] [--sets=LIST] [--list-sets] [--count [--passes=N]] [--fall-through] [--ftz-daz] "
-    "[Google Benchmark's options]";
+    "[--modes-reversed] [--sets=LIST] [--list-sets] [--count [--passes=N]] [--fall-through] "
+    "[--ftz-daz] [Google Benchmark's options]";
 
-// "nearest,downward" or "all" (the five states the library is proven in), and ftz, daz.
+// "nearest,downward" or "all" (the five states the library is proven in), the harness's
+// other states (FTZ/DAZ with a directed mode), and ftz, daz.
 std::string read_states(std::string_view text, std::vector<const fp_state*>& states) {
   states.clear();
   std::vector<std::string_view> names;
@@ -252,7 +255,7 @@ std::string read_states(std::string_view text, std::vector<const fp_state*>& sta
     const auto known = quorin_harness::read_fp_states(name, problem);
     if (!problem.empty())
       return "unknown mode '" + std::string(name) + "' (" + quorin_harness::fp_state_names() +
-             ", all, ftz or daz)";
+             ", all, ftz-daz-directed, ftz or daz)";
     states.insert(states.end(), known.begin(), known.end());
   }
   return std::string();
@@ -300,7 +303,8 @@ std::optional<int> take_options(int& argc, char** argv, options& o) {
       .flag("--fall-through", o.fall_through)
       .flag("--ftz-daz", o.ftz_daz)
       .flag("--modes-reversed", o.modes_reversed)
-      .word("--modes", "a list of states", [&o](std::string_view v) { return read_states(v, o.states); })
+      .word("--modes", "a list of states",
+            [&o](std::string_view v) { return read_states(v, o.states); })
       .word("--sets", "a list of input sets", [&o](std::string_view v) { return read_sets(v, o); })
       .flag("--list-sets", o.list_sets)
       .number("--passes", o.passes, 1, 1000)
@@ -351,7 +355,8 @@ int main(int argc, char** argv) {
   if (opt.main_set)
     for (const function_row& row : function_table())
       groups.push_back({row.name, "main", "", row.inputs, row.every_mode});
-  for (const input_set* r : opt.ranges) groups.push_back({r->function, r->name, r->label, r->inputs, true});
+  for (const input_set* r : opt.ranges)
+    groups.push_back({r->function, r->name, r->label, r->inputs, true});
 
   std::deque<inputs> data;  // stable addresses for the subjects
   std::vector<subject> subjects;

@@ -25,7 +25,8 @@ TWO_ARGUMENTS = {"copysignf", "fmaxf", "fminf", "hypotf", "nextafterf", "nexttow
 # The states in the order the tables show them, with their headings.
 STATES = [("nearest", "nearest"), ("downward", "downward"), ("upward", "upward"),
           ("towardzero", "toward zero"), ("ftz-daz", "FTZ/DAZ"), ("ftz", "FTZ only"),
-          ("daz", "DAZ only")]
+          ("daz", "DAZ only"), ("ftz-daz-downward", "FTZ/DAZ downward"),
+          ("ftz-daz-upward", "FTZ/DAZ upward"), ("ftz-daz-towardzero", "FTZ/DAZ toward zero")]
 STATE_TITLE = dict(STATES)
 PATHS = ["default", "generic"]
 

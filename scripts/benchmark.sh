@@ -38,7 +38,8 @@ mkdir -p "$work/default" "$work/generic"
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "cpu_pinned: $cpu"
-  echo "fma: $(grep -qw fma /proc/cpuinfo && echo yes || echo no)"
+  # The library takes its FMA path where the processor has FMA and AVX2.
+  echo "fma: $(grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo && echo yes || echo no)"
   # A library that chooses its path at load names the variable that forces the generic one.
   echo "dispatch: $(grep -q QUORIN_MATH_CPU "$library" && echo yes || echo no)"
 } >"$work/machine.txt"

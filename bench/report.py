@@ -455,7 +455,10 @@ def main():
         out("## Both paths")
         out("")
         out("Round-to-nearest, main inputs; the last column is the library's time on the "
-            f"generic path over its time on the {default_name}.")
+            f"generic path over its time on the {default_name}. The ratios against libm come "
+            "from one process each; the last column compares two processes (the variable is "
+            "read at load), so it also carries the drift between processes, which the median "
+            "over the runs only damps.")
         out("")
         both_paths_table(out, paths, default_name)
     fall_through_table(out, default)

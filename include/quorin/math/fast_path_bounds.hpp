@@ -120,8 +120,9 @@ inline constexpr answered_range erfc[] = {
 
 // The table path. Round-to-nearest as measured before the directed modes. In the directed
 // modes E_f is the analysis in log1p_expm1_fast.hpp (below 2^-43.1 with the truncation's
-// reduction), checked on a stride of 256 (2^-43.88 to 2^-43.99 in each mode; the check on
-// every float pending); E_r measured on every float, largest 2^-51.48 (downward and toward
+// reduction), checked on every float of (-25, -2^-26] (2^-43.97 to 2^-43.99 in each mode)
+// and on a stride of 256 of [2^-26, 88) (2^-43.88 to 2^-43.89; the check on every float
+// pending); E_r measured on every float, largest 2^-51.48 (downward and toward
 // zero, (-25, -2^-26]) and 2^-50.87 (downward and toward zero, [2^-26, 88)), 2^-51.00
 // upward: 4 x 2^-50.87 is 2^-48.87, bound 2^-48.42.
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};

@@ -1,20 +1,35 @@
 // Fast paths of erff and erfcf: double evaluations from the library's own approximations,
 // answered only where the rounding test proves the float equal to the reference algorithm's.
+// They answer in all four rounding modes: the margin's boundaries are the midpoints in
+// round-to-nearest and the floats themselves in the directed modes, each with its own bounds.
 //
-// erf_fast answers 2^-20 <= |x| < 5.8 (x p(x^2) below 1/8, a polynomial per interval of width
-// 1/8 up to 4) and gives +-1 from 4 up, where erfc(|x|) < 2^-25.9 leaves the reference's
-// 1 - erfc rounding to 1; from 5.80000019 up the reference's 1 - 0 is exact, so that answer
-// stands in every rounding mode. It leaves to the reference: |x| < 2^-20 (zeros, and subnormal
-// arguments, whose results are subnormal and report ERANGE, among them), infinities, NaNs,
-// directed rounding modes below 5.8, and inputs whose double value lies within the margin of
-// a float boundary.
+// erf_fast answers 2^-20 <= |x| < 4 (x p(x^2) below 1/8, a polynomial per interval of width
+// 1/8 up to 4) with the rounding test, and 4 <= |x| without it:
+// - from 5.80000019 up (the reference's limit) its 1 - 0 is exact: +-1 in every mode;
+// - on [4, 5.8) the reference's r = erfc(|x|) lies in [2^-51.92, 2^-25.95] (the erfc rows'
+//   E_r, below 2^-46 in every mode, moves it by nothing that matters), so its 1 - r, rounded
+//   in any mode, lies strictly between 1 - 2^-24 and 1 (r > 2^-53 keeps it below 1 even when
+//   rounding upward): the same open interval between two floats as 1 - 2^-30, so narrowing
+//   1 - 2^-30 in the current mode gives the reference's float (1 in round-to-nearest).
+// It leaves to the reference: |x| < 2^-20 (zeros, and subnormal arguments, whose results are
+// subnormal and report ERANGE, among them), infinities, NaNs and inputs whose double value
+// lies within the margin of a boundary.
 //
-// erfc_fast answers -26.5 <= x < 9.1 with |x| >= 2^-20: 1 -+ erf below 1/2 (2 from -26.5 to
-// -4, where erfc(-x) < 2^-24 leaves 2 - erfc rounding to 2), and e^(-x^2) times a polynomial
-// per interval of width 1/4 for erfc(x) e^(x^2) from 1/2 up. It leaves to the reference: from
-// 9.1 up (results near and below FLT_MIN, with ERANGE, and 0 from 28 up), below -26.5 (the
-// platform's exp of -x^2 underflows inside 2 - erfc(-x) and may store ERANGE), |x| < 2^-20,
-// infinities, NaNs, directed rounding modes and the inputs within the margin.
+// erfc_fast answers -26.5 <= x < 9.1 with |x| >= 2^-20: 1 -+ erf below 1/2, and e^(-x^2)
+// times a polynomial per interval of width 1/4 for erfc(x) e^(x^2) from 1/2 up, with the
+// rounding test; from -26.5 to -4 the reference's 2 - r with 0 < r = erfc(-x) < 2^-25.9 (every
+// factor of r positive and normal) lies in (2 - 2^-24, 2] in every mode, where 2 - 2^-30
+// narrows to the same float (2, or 2 - 2^-23 rounding downward or toward zero). It leaves to
+// the reference: from 9.1 up (results near and below FLT_MIN, with ERANGE, and 0 from 28 up),
+// below -26.5 (the platform's exp of -x^2 underflows inside 2 - erfc(-x) and may store
+// ERANGE), |x| < 2^-20, infinities, NaNs and the inputs within the margin.
+//
+// In a directed mode every operation may err by a whole unit, and the exp kernel's shift
+// rounds x 128/ln2 to an integer in the current direction rather than to the nearest: the
+// reduction stays exact (k ln2_hi exact, the subtraction exact by Sterbenz), only its
+// remainder reaches ln2/128 instead of ln2/256, where the kernel's polynomial still holds
+// e^r to 2^-55.2 (tools/approximations/exp_remainder_wide.sollya). The directed rows'
+// E_f, measured on every float in each mode, cover all of it.
 //
 // No subnormal value arises on either path for the inputs answered, so both hold under
 // flush-to-zero and denormals-are-zero as well.
@@ -150,8 +165,16 @@ inline double with_sign_of(double y, std::uint32_t b) noexcept {
   return double_from_bits(bits_of(y) | (std::uint64_t{b >> 31} << 63));
 }
 
+// (float) y in the current rounding mode: the barrier keeps the compiler, which assumes
+// round-to-nearest, from folding the conversion of a constant.
+inline float narrowed_in_current_mode(double y) noexcept {
+  asm volatile("" : "+x"(y));
+  return static_cast<float>(y);
+}
+
 inline bool erf_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erf));
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erf),
+                                          directed_margin_bound(fast_path_ranges::erf));
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   // Below 2^-20 (zeros, subnormals and the tiny branch included), infinities and NaNs.
@@ -161,28 +184,30 @@ inline bool erf_fast(float x, float& result) noexcept {
     result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
     return true;
   }
-  if (!round_to_nearest()) return false;
-  // |x| >= 4: erfc(|x|) <= 1.6e-8 < 2^-25, so 1 - erfc rounds to 1.
+  // 4 <= |x| < 5.8: the reference's 1 - erfc lies strictly between 1 - 2^-24 and 1.
   if (a >= 0x40800000u) {
-    result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
+    result = narrowed_in_current_mode(with_sign_of(1 - 0x1p-30, b));
     return true;
   }
+  const rounding mode = rounding_direction();
   const double y = erf_fast_value(static_cast<double>(float_from_bits(a)));
   // erf(2^-20) > 2^-20: far inside the float range.
-  return margin.narrow_inside_range(with_sign_of(y, b), result);
+  return margin.narrow_inside_range(with_sign_of(y, b), result, mode);
 }
 
 inline bool erfc_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc));
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc),
+                                          directed_margin_bound(fast_path_ranges::erfc));
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   if (a - 0x35800000u >= 0x7f800000u - 0x35800000u) return false;  // |x| < 2^-20, inf, NaN
   if ((b >= 0x4111999au && b < 0x80000000u) || b > 0xc1d40000u) return false;  // x >= 9.1, x < -26.5
-  if (!round_to_nearest()) return false;
-  if (b >= 0xc0800000u) {  // x <= -4: erfc(-x) < 2^-24, so 2 - erfc(-x) rounds to 2
-    result = 2.0f;
+  // x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
+  if (b >= 0xc0800000u) {
+    result = narrowed_in_current_mode(2 - 0x1p-30);
     return true;
   }
+  const rounding mode = rounding_direction();
   const double z = x;
   double y;
   if (z < 0.5) {
@@ -193,7 +218,7 @@ inline bool erfc_fast(float x, float& result) noexcept {
     y = erfc_fast_value(z);
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  return margin.narrow_inside_range(y, result);
+  return margin.narrow_inside_range(y, result, mode);
 }
 
 }  // namespace quorin::math::detail

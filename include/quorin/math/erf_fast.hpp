@@ -126,12 +126,28 @@ inline constexpr double complement_pieces[35][9] = {
     {0x1.f783cd62d82c6p-5, -0x1.b449e1ca6d84p-8, 0x1.77e1f5fcce0adp-11, -0x1.420633ad4ce02p-14, 0x1.125c61ef8e462p-17, -0x1.d0f750027f4c7p-21, 0x1.87cc65b35f642p-24, -0x1.48aca5eab076dp-27, 0x1.b675027edf09p-30},
 };
 
+// The centres of the intervals of pieces, i/8 + 1/16 (entry 0 unused) and of
+// complement_pieces, 5/8 + i/4: loaded rather than rebuilt from the index, off the chain.
+struct centre_table {
+  double at[35];
+};
+inline constexpr centre_table piece_centres = [] {
+  centre_table t{};
+  for (int i = 0; i < 32; ++i) t.at[i] = i * 0.125 + 0.0625;
+  return t;
+}();
+inline constexpr centre_table complement_centres = [] {
+  centre_table t{};
+  for (int i = 0; i < 35; ++i) t.at[i] = 0.625 + i * 0.25;
+  return t;
+}();
+
 }  // namespace erf_fast_tables
 
 // erf(z) for 2^-20 <= z < 4, z a float. Relative error: the approximation's 2^-43.67 and
 // about 2^-51 from the evaluation.
 inline double erf_fast_value(double z) noexcept {
-  const int i = static_cast<int>(z * 8);  // exact product, truncated
+  const auto i = static_cast<std::int64_t>(z * 8);  // exact product, truncated
   if (i == 0) {
     const double* c = erf_fast_tables::near_zero;
     const double s = z * z;
@@ -139,7 +155,7 @@ inline double erf_fast_value(double z) noexcept {
     return z * ((c[0] + s * c[1]) + s2 * ((c[2] + s * c[3]) + s2 * c[4]));
   }
   const double* c = erf_fast_tables::pieces[i - 1];
-  const double t = z - (i * 0.125 + 0.0625);  // exact
+  const double t = z - erf_fast_tables::piece_centres.at[i];  // exact
   const double t2 = t * t;
   const double t4 = t2 * t2;
   return ((c[0] + t * c[1]) + t2 * (c[2] + t * c[3])) +
@@ -149,15 +165,27 @@ inline double erf_fast_value(double z) noexcept {
 // erfc(z) for 1/2 <= z < 37/4, z a float: the exp kernel's e^(-z^2) (z^2 is exact) times the
 // interval's polynomial. Relative error: 2^-43.53 + 2^-52.8 + about 2^-51 from the evaluation.
 inline double erfc_fast_value(double z) noexcept {
-  const int i = static_cast<int>((z - 0.5) * 4);  // exact, truncated
+  const auto i = static_cast<std::int64_t>((z - 0.5) * 4);  // exact, truncated
   const double* c = erf_fast_tables::complement_pieces[i];
-  const double t = z - (0.625 + i * 0.25);  // exact
+  const double t = z - erf_fast_tables::complement_centres.at[i];  // exact
   const double t2 = t * t;
   const double t4 = t2 * t2;
   const double h = (((c[0] + t * c[1]) + t2 * (c[2] + t * c[3])) +
                     t4 * ((c[4] + t * c[5]) + t2 * (c[6] + t * c[7]))) +
                    (t4 * t4) * c[8];
   return exp_kernel(-(z * z)) * h;
+}
+
+// Sign bits moved between doubles in the SSE unit, one instruction each: written out, since
+// GCC otherwise takes them through the integer unit or clears the upper lane first.
+inline double sign_bit_of(double x) noexcept {
+  double s = -0.0;
+  asm("andpd %1, %0" : "+x"(s) : "x"(x));
+  return s;
+}
+inline double with_sign(double magnitude, double sign_bit) noexcept {
+  asm("orpd %1, %0" : "+x"(magnitude) : "x"(sign_bit));
+  return magnitude;
 }
 
 // y with the sign of the float whose bits are b.
@@ -189,10 +217,13 @@ inline bool erf_fast(float x, float& result) noexcept {
     result = narrowed_in_current_mode(with_sign_of(1 - 0x1p-30, b));
     return true;
   }
-  const rounding mode = rounding_direction();
-  const double y = erf_fast_value(static_cast<double>(float_from_bits(a)));
-  // erf(2^-20) > 2^-20: far inside the float range.
-  return margin.narrow_inside_range(with_sign_of(y, b), result, mode);
+  const bool nearest = round_to_nearest();
+  const double z = x;
+  const double y = with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(z));
+  // erf(2^-20) > 2^-20: far inside the float range. One threshold serves the three directed
+  // modes, so any of them names it.
+  return nearest ? margin.narrow_inside_range(y, result, rounding::nearest)
+                 : margin.narrow_inside_range(y, result, rounding::toward_zero);
 }
 
 inline bool erfc_fast(float x, float& result) noexcept {
@@ -207,18 +238,18 @@ inline bool erfc_fast(float x, float& result) noexcept {
     result = narrowed_in_current_mode(2 - 0x1p-30);
     return true;
   }
-  const rounding mode = rounding_direction();
+  const bool nearest = round_to_nearest();
   const double z = x;
-  double y;
+  double c;
   if (z < 0.5) {
     // 1 + erf(-z) below 0, 1 - erf(z) above.
-    const double e = erf_fast_value(static_cast<double>(float_from_bits(a)));
-    y = 1 + with_sign_of(e, ~b);
+    c = 1 + with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(-z));
   } else {
-    y = erfc_fast_value(z);
+    c = erfc_fast_value(z);
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  return margin.narrow_inside_range(y, result, mode);
+  return nearest ? margin.narrow_inside_range(c, result, rounding::nearest)
+                 : margin.narrow_inside_range(c, result, rounding::toward_zero);
 }
 
 }  // namespace quorin::math::detail

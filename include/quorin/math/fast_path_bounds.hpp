@@ -118,7 +118,8 @@ inline constexpr answered_range erf[] = {
 };
 
 // erfc (-4, -2^-20]: E_f 2^-45.75 downward, 2^-45.76 upward, 2^-45.75 toward zero; E_r
-// 2^-51.81, 2^-51.86, 2^-51.99. erfc [2^-20, 9.1): ERFC_POSITIVE_FIGURES
+// 2^-51.81, 2^-51.86, 2^-51.99. erfc [2^-20, 9.1): E_f 2^-43.51 in each; E_r 2^-50.03,
+// 2^-50.09, 2^-50.05.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {

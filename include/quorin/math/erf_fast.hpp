@@ -15,14 +15,21 @@
 // subnormal and report ERANGE, among them), infinities, NaNs and inputs whose double value
 // lies within the margin of a boundary.
 //
-// erfc_fast answers -26.5 <= x < 9.1 with |x| >= 2^-20: 1 -+ erf below 1/2, and e^(-x^2)
-// times a polynomial per interval of width 1/4 for erfc(x) e^(x^2) from 1/2 up, with the
-// rounding test; from -26.5 to -4 the reference's 2 - r with 0 < r = erfc(-x) < 2^-25.9 (every
-// factor of r positive and normal) lies in (2 - 2^-24, 2] in every mode, where 2 - 2^-30
-// narrows to the same float (2, or 2 - 2^-23 rounding downward or toward zero). It leaves to
-// the reference: from 9.1 up (results near and below FLT_MIN, with ERANGE, and 0 from 28 up),
-// below -26.5 (the platform's exp of -x^2 underflows inside 2 - erfc(-x) and may store
-// ERANGE), |x| < 2^-20, infinities, NaNs and the inputs within the margin.
+// erfc_fast answers -26.5 <= x < 9.1 with |x| >= 2^-20, and 10.125 <= x <= 26.5. With the
+// rounding test: 1 -+ erf below 1/2, and e^(-x^2) times a polynomial per interval of width
+// 1/4 for erfc(x) e^(x^2) from 1/2 up. Without it:
+// - from -26.5 to -4 the reference's 2 - r with 0 < r = erfc(-x) < 2^-25.9 (every factor of
+//   r positive and normal) lies in (2 - 2^-24, 2] in every mode, where 2 - 2^-30 narrows to
+//   the same float (2, or 2 - 2^-23 rounding downward or toward zero);
+// - from 10.125 to 26.5 the reference's r is positive (each factor positive and normal,
+//   e^(-x^2) too) and below 2^-150 (erfc(10.125) = 2^-152.07: its error would have to reach
+//   300 % to matter), so its narrowing gives 0 with ERANGE, or 2^-149 with ERANGE rounding
+//   upward: the same as narrowing 2^-200 and storing ERANGE, which erfc_fast does (under
+//   flush-to-zero both give +0).
+// It leaves to the reference: [9.1, 10.125) (results near and below FLT_MIN, on the
+// subnormal grid), above 26.5 (from about 26.6 the platform's exp of -x^2 underflows and may
+// store ERANGE; 0 with errno untouched from 28 up), below -26.5 (the same underflow inside
+// 2 - erfc(-x)), |x| < 2^-20, infinities, NaNs and the inputs within the margin.
 //
 // In a directed mode every operation may err by a whole unit, and the exp kernel's shift
 // rounds x 128/ln2 to an integer in the current direction rather than to the nearest: the
@@ -31,10 +38,12 @@
 // e^r to 2^-55.2 (tools/approximations/exp_remainder_wide.sollya). The directed rows'
 // E_f, measured on every float in each mode, cover all of it.
 //
-// No subnormal value arises on either path for the inputs answered, so both hold under
+// No subnormal value arises in either path's arithmetic on the inputs answered (erfc's tiny
+// results are narrowed alike by both, flushed alike under flush-to-zero), so both hold under
 // flush-to-zero and denormals-are-zero as well.
 #pragma once
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 
@@ -232,7 +241,14 @@ inline bool erfc_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   if (a - 0x35800000u >= 0x7f800000u - 0x35800000u) return false;  // |x| < 2^-20, inf, NaN
-  if ((b >= 0x4111999au && b < 0x80000000u) || b > 0xc1d40000u) return false;  // x >= 9.1, x < -26.5
+  if (b >= 0x4111999au && b < 0x80000000u) {  // x >= 9.1
+    // 10.125 <= x <= 26.5: the reference's erfc is below 2^-152 and narrows with ERANGE.
+    if (b - 0x41220000u > 0x41d40000u - 0x41220000u) return false;
+    errno = ERANGE;
+    result = narrowed_in_current_mode(0x1p-200);
+    return true;
+  }
+  if (b > 0xc1d40000u) return false;  // x < -26.5
   // x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
   if (b >= 0xc0800000u) {
     result = narrowed_in_current_mode(2 - 0x1p-30);

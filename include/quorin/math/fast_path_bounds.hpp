@@ -129,6 +129,8 @@ inline constexpr answered_range erfc[] = {
      {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
     {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound,
      {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+    // 0 < erfc < 2^-150: 0 (2^-149 upward) with ERANGE, the reference's narrowing.
+    {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };
 
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};

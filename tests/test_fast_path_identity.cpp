@@ -3,12 +3,14 @@
 // flags, in round-to-nearest, the three directed modes and under flush-to-zero with
 // denormals-are-zero. The inputs: the floats next to both ends of every answered range, a
 // stride over all 2^32 patterns, and inputs whose fast value lies between a quarter of the
-// margin and 16 times it from a rounding boundary, found on a walk through each whole range;
-// where such an input lies inside the margin, the fast path must decline it. The exhaustive
+// margin and 16 times it from a rounding boundary (a midpoint, and in each directed mode
+// where the range is answered a float), found on a walk through each whole range; where such
+// an input lies inside the margin, the fast path must decline it. The exhaustive
 // comparisons are quorin-math verify and quorin-identity; this is their sample in the quick
 // suite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
@@ -171,10 +173,17 @@ TEST_P(FastPathIdentity, DeclinesOutsideItsRanges) {
 }
 
 // The signed distance of y from the midpoint inside its float interval, in units of y's last
-// place: what the rounding test compares with its threshold.
+// place: what the rounding test compares with its threshold in round-to-nearest.
 std::int64_t distance_from_midpoint(double y) {
   return static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1)) -
          (std::int64_t{1} << 28);
+}
+
+// The distance of y from the nearer of the two floats around it, in the same units: what the
+// rounding test compares with its threshold in a directed mode.
+std::int64_t distance_from_float(double y) {
+  const auto d = static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1));
+  return std::min(d, (std::int64_t{1} << 29) - d);
 }
 
 struct near_input {
@@ -183,13 +192,12 @@ struct near_input {
 };
 
 // On a walk through all of [lo, hi] whose every prefix spreads over the whole range (a step
-// near the golden section of its length, prime to it), the inputs whose fast value lies
-// between a quarter of the margin and 16 times it from a midpoint: up to 32 of them, from
-// at most 2^23 floats.
-std::vector<near_input> near_the_threshold(const qd::fast_path_row& row,
-                                           const qd::answered_range& r, float lo, float hi) {
-  const std::int64_t threshold =
-      static_cast<std::int64_t>(qd::rounding_margin(r.margin_bound()).threshold_ulps());
+// near the golden section of its length, prime to it), the inputs whose fast value (in the
+// mode held now) lies between a quarter of the threshold and 16 times it from a boundary, as
+// distance measures it: up to 32 of them, from at most 2^23 floats.
+template <typename Distance>
+std::vector<near_input> near_the_threshold(const qd::fast_path_row& row, float lo, float hi,
+                                           std::int64_t threshold, Distance distance) {
   const std::uint64_t first = ordered(lo);
   const std::uint64_t count = ordered(hi) - first + 1;
   std::uint64_t step = static_cast<std::uint64_t>(count * 0.6180339887498949) | 1;
@@ -200,10 +208,17 @@ std::vector<near_input> near_the_threshold(const qd::fast_path_row& row,
     const float x = from_ordered(static_cast<std::uint32_t>(first + k));
     k = (k + step) % count;
     if (x < 0 && std::floor(x) == x) continue;  // the gamma functions' poles
-    const std::int64_t d = std::llabs(distance_from_midpoint(row.fast_value(x)));
+    const std::int64_t d = std::llabs(distance(row.fast_value(x)));
     if (d >= threshold / 4 && d <= 16 * threshold) found.push_back({x, d <= threshold});
   }
   return found;
+}
+
+std::vector<near_input> near_the_threshold(const qd::fast_path_row& row,
+                                           const qd::answered_range& r, float lo, float hi) {
+  const auto threshold =
+      static_cast<std::int64_t>(qd::rounding_margin(r.margin_bound()).threshold_ulps());
+  return near_the_threshold(row, lo, hi, threshold, distance_from_midpoint);
 }
 
 TEST_P(FastPathIdentity, NextToTheRoundingThreshold) {
@@ -235,6 +250,43 @@ TEST_P(FastPathIdentity, NextToTheRoundingThreshold) {
     }
   }
   EXPECT_GE(found, 16u) << row.name << ": too few inputs found near the threshold";
+}
+
+// The same in each directed mode, for the ranges answered there: the fast value in that
+// mode near a float, against the directed threshold.
+TEST_P(FastPathIdentity, NextToTheDirectedThreshold) {
+  const qd::fast_path_row& row = *GetParam();
+  int failures = 0;
+  for (const qd::answered_range& r : row) {
+    if (!r.rounded() || !r.directed.measured()) continue;
+    const auto threshold = static_cast<std::int64_t>(
+        qd::rounding_margin(r.margin_bound(), r.directed_margin_bound())
+            .directed_threshold_ulps());
+    for (const fp_state& s : quorin_harness::all_fp_states) {
+      if ((s.mxcsr & 0x6000) == 0) continue;  // the directed modes only
+      const in_state hold(s);
+      std::size_t found = 0;
+      for (const float sign : {1.0f, -1.0f}) {
+        if (sign < 0 && !r.mirrored) continue;
+        const float lo = sign > 0 ? r.lo : -r.hi;
+        const float hi = sign > 0 ? r.hi : -r.lo;
+        const std::vector<near_input> inputs =
+            near_the_threshold(row, lo, hi, threshold, distance_from_float);
+        found += inputs.size();
+        for (const near_input& in : inputs) {
+          float result;
+          if (in.inside) {
+            EXPECT_FALSE(row.fast(in.x, result))
+                << row.name << "(" << std::hexfloat << in.x << ") in " << s.name
+                << " is answered though its value lies inside the margin";
+          }
+          if (!same(row, s, in.x, "next to the directed threshold") && ++failures == 10) return;
+        }
+      }
+      EXPECT_GE(found, 16u) << row.name << " " << r.text << " in " << s.name
+                            << ": too few inputs found near the threshold";
+    }
+  }
 }
 
 std::string row_name(const ::testing::TestParamInfo<const qd::fast_path_row*>& info) {

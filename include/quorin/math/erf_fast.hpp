@@ -1,25 +1,49 @@
 // Fast paths of erff and erfcf: double evaluations from the library's own approximations,
 // answered only where the rounding test proves the float equal to the reference algorithm's.
+// They answer in all four rounding modes: the margin's boundaries are the midpoints in
+// round-to-nearest and the floats themselves in the directed modes, each with its own bounds.
 //
-// erf_fast answers 2^-20 <= |x| < 5.8 (x p(x^2) below 1/8, a polynomial per interval of width
-// 1/8 up to 4) and gives +-1 from 4 up, where erfc(|x|) < 2^-25.9 leaves the reference's
-// 1 - erfc rounding to 1; from 5.80000019 up the reference's 1 - 0 is exact, so that answer
-// stands in every rounding mode. It leaves to the reference: |x| < 2^-20 (zeros, and subnormal
-// arguments, whose results are subnormal and report ERANGE, among them), infinities, NaNs,
-// directed rounding modes below 5.8, and inputs whose double value lies within the margin of
-// a float boundary.
+// erf_fast answers 2^-20 <= |x| < 4 (x p(x^2) below 1/8, a polynomial per interval of width
+// 1/8 up to 4) with the rounding test, and 4 <= |x| without it:
+// - from 5.80000019 up (the reference's limit) its 1 - 0 is exact: +-1 in every mode;
+// - on [4, 5.8) the reference's r = erfc(|x|) lies in [2^-51.92, 2^-25.95] (the erfc rows'
+//   E_r, below 2^-46 in every mode, moves it by nothing that matters), so its 1 - r, rounded
+//   in any mode, lies strictly between 1 - 2^-24 and 1 (r > 2^-53 keeps it below 1 even when
+//   rounding upward): the same open interval between two floats as 1 - 2^-30, so narrowing
+//   1 - 2^-30 in the current mode gives the reference's float (1 in round-to-nearest).
+// It leaves to the reference: |x| < 2^-20 (zeros, and subnormal arguments, whose results are
+// subnormal and report ERANGE, among them), infinities, NaNs and inputs whose double value
+// lies within the margin of a boundary.
 //
-// erfc_fast answers -26.5 <= x < 9.1 with |x| >= 2^-20: 1 -+ erf below 1/2 (2 from -26.5 to
-// -4, where erfc(-x) < 2^-24 leaves 2 - erfc rounding to 2), and e^(-x^2) times a polynomial
-// per interval of width 1/4 for erfc(x) e^(x^2) from 1/2 up. It leaves to the reference: from
-// 9.1 up (results near and below FLT_MIN, with ERANGE, and 0 from 28 up), below -26.5 (the
-// platform's exp of -x^2 underflows inside 2 - erfc(-x) and may store ERANGE), |x| < 2^-20,
-// infinities, NaNs, directed rounding modes and the inputs within the margin.
+// erfc_fast answers -26.5 <= x < 9.1 with |x| >= 2^-20, and 10.125 <= x <= 26.5. With the
+// rounding test: 1 -+ erf below 1/2, and e^(-x^2) times a polynomial per interval of width
+// 1/4 for erfc(x) e^(x^2) from 1/2 up. Without it:
+// - from -26.5 to -4 the reference's 2 - r with 0 < r = erfc(-x) < 2^-25.9 (every factor of
+//   r positive and normal) lies in (2 - 2^-24, 2] in every mode, where 2 - 2^-30 narrows to
+//   the same float (2, or 2 - 2^-23 rounding downward or toward zero);
+// - from 10.125 to 26.5 the reference's r is positive (each factor positive and normal,
+//   e^(-x^2) too) and below 2^-150 (erfc(10.125) = 2^-152.07: its error would have to reach
+//   300 % to matter), so its narrowing gives 0 with ERANGE, or 2^-149 with ERANGE rounding
+//   upward: the same as narrowing 2^-200 and storing ERANGE, which erfc_fast does (under
+//   flush-to-zero both give +0).
+// It leaves to the reference: [9.1, 10.125) (results near and below FLT_MIN, on the
+// subnormal grid), above 26.5 (from about 26.6 the platform's exp of -x^2 underflows and may
+// store ERANGE; 0 with errno untouched from 28 up), below -26.5 (the same underflow inside
+// 2 - erfc(-x)), |x| < 2^-20, infinities, NaNs and the inputs within the margin.
 //
-// No subnormal value arises on either path for the inputs answered, so both hold under
+// In a directed mode every operation may err by a whole unit, and the exp kernel's shift
+// rounds x 128/ln2 to an integer in the current direction rather than to the nearest: the
+// reduction stays exact (k ln2_hi exact, the subtraction exact by Sterbenz), only its
+// remainder reaches ln2/128 instead of ln2/256, where the kernel's polynomial still holds
+// e^r to 2^-55.2 (tools/approximations/exp_remainder_wide.sollya). The directed rows'
+// E_f, measured on every float in each mode, cover all of it.
+//
+// No subnormal value arises in either path's arithmetic on the inputs answered (erfc's tiny
+// results are narrowed alike by both, flushed alike under flush-to-zero), so both hold under
 // flush-to-zero and denormals-are-zero as well.
 #pragma once
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 
@@ -111,12 +135,28 @@ inline constexpr double complement_pieces[35][9] = {
     {0x1.f783cd62d82c6p-5, -0x1.b449e1ca6d84p-8, 0x1.77e1f5fcce0adp-11, -0x1.420633ad4ce02p-14, 0x1.125c61ef8e462p-17, -0x1.d0f750027f4c7p-21, 0x1.87cc65b35f642p-24, -0x1.48aca5eab076dp-27, 0x1.b675027edf09p-30},
 };
 
+// The centres of the intervals of pieces, i/8 + 1/16 (entry 0 unused) and of
+// complement_pieces, 5/8 + i/4: loaded rather than rebuilt from the index, off the chain.
+struct centre_table {
+  double at[35];
+};
+inline constexpr centre_table piece_centres = [] {
+  centre_table t{};
+  for (int i = 0; i < 32; ++i) t.at[i] = i * 0.125 + 0.0625;
+  return t;
+}();
+inline constexpr centre_table complement_centres = [] {
+  centre_table t{};
+  for (int i = 0; i < 35; ++i) t.at[i] = 0.625 + i * 0.25;
+  return t;
+}();
+
 }  // namespace erf_fast_tables
 
 // erf(z) for 2^-20 <= z < 4, z a float. Relative error: the approximation's 2^-43.67 and
 // about 2^-51 from the evaluation.
 inline double erf_fast_value(double z) noexcept {
-  const int i = static_cast<int>(z * 8);  // exact product, truncated
+  const auto i = static_cast<std::int64_t>(z * 8);  // exact product, truncated
   if (i == 0) {
     const double* c = erf_fast_tables::near_zero;
     const double s = z * z;
@@ -124,7 +164,7 @@ inline double erf_fast_value(double z) noexcept {
     return z * ((c[0] + s * c[1]) + s2 * ((c[2] + s * c[3]) + s2 * c[4]));
   }
   const double* c = erf_fast_tables::pieces[i - 1];
-  const double t = z - (i * 0.125 + 0.0625);  // exact
+  const double t = z - erf_fast_tables::piece_centres.at[i];  // exact
   const double t2 = t * t;
   const double t4 = t2 * t2;
   return ((c[0] + t * c[1]) + t2 * (c[2] + t * c[3])) +
@@ -134,9 +174,9 @@ inline double erf_fast_value(double z) noexcept {
 // erfc(z) for 1/2 <= z < 37/4, z a float: the exp kernel's e^(-z^2) (z^2 is exact) times the
 // interval's polynomial. Relative error: 2^-43.53 + 2^-52.8 + about 2^-51 from the evaluation.
 inline double erfc_fast_value(double z) noexcept {
-  const int i = static_cast<int>((z - 0.5) * 4);  // exact, truncated
+  const auto i = static_cast<std::int64_t>((z - 0.5) * 4);  // exact, truncated
   const double* c = erf_fast_tables::complement_pieces[i];
-  const double t = z - (0.625 + i * 0.25);  // exact
+  const double t = z - erf_fast_tables::complement_centres.at[i];  // exact
   const double t2 = t * t;
   const double t4 = t2 * t2;
   const double h = (((c[0] + t * c[1]) + t2 * (c[2] + t * c[3])) +
@@ -145,13 +185,33 @@ inline double erfc_fast_value(double z) noexcept {
   return exp_kernel(-(z * z)) * h;
 }
 
+// Sign bits moved between doubles in the SSE unit, one instruction each: written out, since
+// GCC otherwise takes them through the integer unit or clears the upper lane first.
+inline double sign_bit_of(double x) noexcept {
+  double s = -0.0;
+  asm("andpd %1, %0" : "+x"(s) : "x"(x));
+  return s;
+}
+inline double with_sign(double magnitude, double sign_bit) noexcept {
+  asm("orpd %1, %0" : "+x"(magnitude) : "x"(sign_bit));
+  return magnitude;
+}
+
 // y with the sign of the float whose bits are b.
 inline double with_sign_of(double y, std::uint32_t b) noexcept {
   return double_from_bits(bits_of(y) | (std::uint64_t{b >> 31} << 63));
 }
 
+// (float) y in the current rounding mode: the barrier keeps the compiler, which assumes
+// round-to-nearest, from folding the conversion of a constant.
+inline float narrowed_in_current_mode(double y) noexcept {
+  asm volatile("" : "+x"(y));
+  return static_cast<float>(y);
+}
+
 inline bool erf_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erf));
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erf),
+                                          directed_margin_bound(fast_path_ranges::erf));
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   // Below 2^-20 (zeros, subnormals and the tiny branch included), infinities and NaNs.
@@ -161,39 +221,51 @@ inline bool erf_fast(float x, float& result) noexcept {
     result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
     return true;
   }
-  if (!round_to_nearest()) return false;
-  // |x| >= 4: erfc(|x|) <= 1.6e-8 < 2^-25, so 1 - erfc rounds to 1.
+  // 4 <= |x| < 5.8: the reference's 1 - erfc lies strictly between 1 - 2^-24 and 1.
   if (a >= 0x40800000u) {
-    result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
+    result = narrowed_in_current_mode(with_sign_of(1 - 0x1p-30, b));
     return true;
   }
-  const double y = erf_fast_value(static_cast<double>(float_from_bits(a)));
-  // erf(2^-20) > 2^-20: far inside the float range.
-  return margin.narrow_inside_range(with_sign_of(y, b), result);
+  const bool nearest = round_to_nearest();
+  const double z = x;
+  const double y = with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(z));
+  // erf(2^-20) > 2^-20: far inside the float range. One threshold serves the three directed
+  // modes, so any of them names it.
+  return nearest ? margin.narrow_inside_range(y, result, rounding::nearest)
+                 : margin.narrow_inside_range(y, result, rounding::toward_zero);
 }
 
 inline bool erfc_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc));
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc),
+                                          directed_margin_bound(fast_path_ranges::erfc));
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffffu;
   if (a - 0x35800000u >= 0x7f800000u - 0x35800000u) return false;  // |x| < 2^-20, inf, NaN
-  if ((b >= 0x4111999au && b < 0x80000000u) || b > 0xc1d40000u) return false;  // x >= 9.1, x < -26.5
-  if (!round_to_nearest()) return false;
-  if (b >= 0xc0800000u) {  // x <= -4: erfc(-x) < 2^-24, so 2 - erfc(-x) rounds to 2
-    result = 2.0f;
+  if (b >= 0x4111999au && b < 0x80000000u) {  // x >= 9.1
+    // 10.125 <= x <= 26.5: the reference's erfc is below 2^-152 and narrows with ERANGE.
+    if (b - 0x41220000u > 0x41d40000u - 0x41220000u) return false;
+    errno = ERANGE;
+    result = narrowed_in_current_mode(0x1p-200);
     return true;
   }
+  if (b > 0xc1d40000u) return false;  // x < -26.5
+  // x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
+  if (b >= 0xc0800000u) {
+    result = narrowed_in_current_mode(2 - 0x1p-30);
+    return true;
+  }
+  const bool nearest = round_to_nearest();
   const double z = x;
-  double y;
+  double c;
   if (z < 0.5) {
     // 1 + erf(-z) below 0, 1 - erf(z) above.
-    const double e = erf_fast_value(static_cast<double>(float_from_bits(a)));
-    y = 1 + with_sign_of(e, ~b);
+    c = 1 + with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(-z));
   } else {
-    y = erfc_fast_value(z);
+    c = erfc_fast_value(z);
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  return margin.narrow_inside_range(y, result);
+  return nearest ? margin.narrow_inside_range(c, result, rounding::nearest)
+                 : margin.narrow_inside_range(c, result, rounding::toward_zero);
 }
 
 }  // namespace quorin::math::detail

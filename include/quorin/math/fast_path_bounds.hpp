@@ -104,18 +104,33 @@ constexpr double directed_margin_bound(const answered_range (&ranges)[N]) {
 
 namespace fast_path_ranges {
 
+// Directed modes, full sweeps (every float, the reference's figure before the factor 4):
+// erf [2^-20, 4): E_f 2^-43.68 in each, E_r 2^-50.18 downward, 2^-50.30 upward, 2^-50.44
+// toward zero.
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
+inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {
-    {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound},
-    {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}},  // 1 - erfc rounds to 1
+    {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound,
+     {erf_directed_bound, erf_directed_bound, erf_directed_bound}},
+    // 1 - erfc lies strictly between 1 - 2^-24 and 1 in every mode.
+    {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}, {}, true},
     {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, {}, true},  // 1 - 0 is exact
 };
 
+// erfc (-4, -2^-20]: E_f 2^-45.75 downward, 2^-45.76 upward, 2^-45.75 toward zero; E_r
+// 2^-51.81, 2^-51.86, 2^-51.99. erfc [2^-20, 9.1): E_f 2^-43.51 in each; E_r 2^-50.03,
+// 2^-50.09, 2^-50.05.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
+inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {
-    {"[-26.5, -4]", -26.5f, -4.0f, false, {}},  // 2 - erfc(-x) rounds to 2
-    {"(-4, -2^-20]", -0x1.fffffep+1f, -0x1p-20f, false, erfc_bound},
-    {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound},
+    // 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
+    {"[-26.5, -4]", -26.5f, -4.0f, false, {}, {}, true},
+    {"(-4, -2^-20]", -0x1.fffffep+1f, -0x1p-20f, false, erfc_bound,
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+    {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound,
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+    // 0 < erfc < 2^-150: 0 (2^-149 upward) with ERANGE, the reference's narrowing.
+    {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };
 
 // The table path. Round-to-nearest as measured before the directed modes. In the directed

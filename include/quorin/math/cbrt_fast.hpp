@@ -93,9 +93,12 @@ inline bool cbrt_fast(float x, float& result) noexcept {
                                           directed_margin_bound(fast_path_ranges::cbrt));
   const std::uint32_t a = bits_of(x) & 0x7fffffffu;
   if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
-  const rounding mode = rounding_direction();
   // Between 2^-50 and 2^43 in magnitude: far inside the float range.
-  return margin.narrow_inside_range(cbrt_fast_value(x), result, mode);
+  const double y = cbrt_fast_value(x);
+  // One threshold serves the three directed modes: only whether the mode is nearest matters.
+  // A branch, not a selection: a program keeps its mode, and round-to-nearest pays nothing.
+  if (__builtin_expect(round_to_nearest(), 1)) return margin.narrow_inside_range(y, result);
+  return margin.narrow_inside_range(y, result, rounding::downward);
 }
 
 
@@ -106,8 +109,9 @@ QUORIN_MATH_FMA_TARGET inline bool cbrt_fast_fma(float x, float& result) noexcep
                                           fma_directed_margin_bound(fast_path_ranges::cbrt));
   const std::uint32_t a = bits_of(x) & 0x7fffffffu;
   if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
-  const rounding mode = rounding_direction();
-  return margin.narrow_inside_range(cbrt_fast_value_fma(x), result, mode);
+  const double y = cbrt_fast_value_fma(x);
+  if (__builtin_expect(round_to_nearest(), 1)) return margin.narrow_inside_range(y, result);
+  return margin.narrow_inside_range(y, result, rounding::downward);
 }
 
 }  // namespace quorin::math::detail

@@ -42,10 +42,9 @@ enum class code_path : unsigned char { generic = 0, fma = 1 };
 // Set once by the constructor; generic before it runs. Hidden: read with one instruction.
 extern code_path selected_code_path_byte __attribute__((visibility("hidden")));
 
-inline code_path selected_code_path() noexcept {
-  // Relaxed: written once at load, before any caller can have the library's addresses.
-  return __atomic_load_n(&selected_code_path_byte, __ATOMIC_RELAXED);
-}
+// A plain read: the byte is written once at load, before any caller can have the library's
+// addresses (before main, or before dlopen returns), so no call races with the write.
+inline code_path selected_code_path() noexcept { return selected_code_path_byte; }
 inline bool fma_path_selected() noexcept { return selected_code_path() == code_path::fma; }
 
 // The choice the constructor makes, given the processor's answer and the variable's value

@@ -109,9 +109,9 @@ QUORIN_MATH_FMA_TARGET inline bool cbrt_fast_fma(float x, float& result) noexcep
                                           fma_directed_margin_bound(fast_path_ranges::cbrt));
   const std::uint32_t a = bits_of(x) & 0x7fffffffu;
   if (a - 0x00800000u >= 0x7f800000u - 0x00800000u) return false;
-  const double y = cbrt_fast_value_fma(x);
-  if (__builtin_expect(round_to_nearest(), 1)) return margin.narrow_inside_range(y, result);
-  return margin.narrow_inside_range(y, result, rounding::downward);
+  const double fused = cbrt_fast_value_fma(x);
+  if (__builtin_expect(round_to_nearest(), 1)) return margin.narrow_inside_range(fused, result);
+  return margin.narrow_inside_range(fused, result, rounding::downward);
 }
 
 }  // namespace quorin::math::detail

@@ -243,21 +243,27 @@ const fp_state& directed_state_for(float sign) {
 // On a walk through all of [lo, hi] whose every prefix spreads over the whole range (a step
 // near the golden section of its length, prime to it), the inputs whose fast value lies
 // between a quarter of the margin and 16 times it from a boundary: up to 32 of them, from
-// at most 2^23 floats. The values are taken in the state held now.
+// at most 2^23 floats, and beyond those up to 2^25 floats until two lie inside the margin
+// (where a narrow margin is rare, a margin too small shows only there). The values are taken
+// in the state held now.
 std::vector<near_input> near_the_threshold(const path_in_mode& way, float lo, float hi) {
   const std::uint64_t first = ordered(lo);
   const std::uint64_t count = ordered(hi) - first + 1;
   std::uint64_t step = static_cast<std::uint64_t>(count * 0.6180339887498949) | 1;
   while (std::gcd(step, count) != 1) step += 2;
   std::vector<near_input> found;
+  std::size_t inside = 0;
   std::uint64_t k = 0;
-  for (std::uint64_t i = 0; i < count && i < (1u << 23) && found.size() < 32; ++i) {
+  for (std::uint64_t i = 0; i < count && i < (1u << 25); ++i) {
+    const bool more = i < (1u << 23) && found.size() < 32;
+    if (!more && inside >= 2) break;
     const float x = from_ordered(static_cast<std::uint32_t>(first + k));
     k = (k + step) % count;
     if (x < 0 && std::floor(x) == x) continue;  // the gamma functions' poles
     const std::int64_t d = std::llabs(distance_from_boundary(way.value(x), way.at_floats));
-    if (d >= way.threshold / 4 && d <= 16 * way.threshold) {
+    if (d >= way.threshold / 4 && d <= 16 * way.threshold && (more || d <= way.threshold)) {
       found.push_back({x, d <= way.threshold});
+      inside += d <= way.threshold;
     }
   }
   return found;

@@ -3,9 +3,9 @@
 // never contracted). Both return the same float on every input they answer, so the choice
 // changes speed only.
 //
-// The choice is a byte set by a load-time constructor (code_path.cpp) and read on entry: a
-// compare with memory and a branch that is never mispredicted, measured as free beside the
-// call (README). Until the constructor has run (another library's constructor calling in
+// The choice is a byte set by a load-time constructor, defined beside it, and read on entry:
+// a compare with memory and a branch that is never mispredicted (two instructions a call,
+// no difference in time measured against the build without it). Until the constructor has run (another library's constructor calling in
 // first) the byte says generic, which is always right. The constructor reads the processor
 // with cpuid and xgetbv, and QUORIN_MATH_CPU=generic in the environment keeps the generic
 // path, so that both paths can be timed and verified on one machine. It touches neither the

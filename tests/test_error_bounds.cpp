@@ -1,7 +1,8 @@
 // The registry's error bounds against a sample of what they bound: on about 1024 floats
 // spread over each range with a rounding test, the fast path's double value and the
-// reference algorithm's against MPFR, through quorin-error-bounds' own measurement. A bound
-// too small for the values shows here; the full measurement is quorin-error-bounds.
+// reference algorithm's against MPFR (and the FMA variant's, where there is one), through
+// quorin-error-bounds' own measurement. A bound too small for the values shows here; the
+// full measurement is quorin-error-bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "quorin/math/bits.hpp"
+#include "quorin/math/code_path.hpp"
 #include "measure.hpp"
 
 namespace {
@@ -19,32 +21,41 @@ using namespace quorin_error_bounds;
 
 class ErrorBounds : public ::testing::TestWithParam<const qd::fast_path_row*> {};
 
+// On each code path this processor runs: the FMA variant, where the row has one, against
+// its own E_f rows.
 TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
   const qd::fast_path_row& row = *GetParam();
-  for (const qd::answered_range& r : row) {
-    if (!r.rounded()) continue;
-    const measured_floats floats = measured_floats_of(r);
-    measure_options options;
-    options.threads = 1;
-    options.plain_mpfr = true;
-    options.modes = r.directed.measured() ? 15 : 1;  // the modes the range is answered in
-    // The floats from lo to hi, counted in order of value.
-    const auto ordinal = [](float f) {
-      const std::uint32_t b = quorin::math::detail::bits_of(f);
-      return (b & 0x80000000u) ? std::uint64_t{~b} : std::uint64_t{b | 0x80000000u};
-    };
-    options.stride = (ordinal(floats.hi) - ordinal(floats.lo)) / 1024 + 1;
-    const range_errors e = measure(row, r, options);
-    for (unsigned m = 0; m < 4; ++m) {
-      const qd::error_bound b = r.bound_in(m);
-      if (b.fast == 0) continue;  // not answered in this mode
-      const mode_errors& in = e.in[m];
-      EXPECT_LE(in.fast.error, b.fast) << row.name << " " << r.text << " " << mode_names[m]
-                                       << ": E_f 2^" << std::log2(in.fast.error) << " at "
-                                       << std::hexfloat << in.fast.at;
-      EXPECT_LE(safety_factor * in.reference.error, b.reference)
-          << row.name << " " << r.text << " " << mode_names[m] << ": E_r 2^"
-          << std::log2(in.reference.error) << " at " << std::hexfloat << in.reference.at;
+  const bool has_fma = row.fma_value && qd::processor_has_fma_avx2();
+  for (const bool fma_path : {false, true}) {
+    if (fma_path && !has_fma) continue;
+    const char* path = fma_path ? " (FMA path)" : "";
+    for (const qd::answered_range& range : row) {
+      if (!range.rounded()) continue;
+      const qd::answered_range r = fma_path ? range.on_fma_path() : range;
+      const measured_floats floats = measured_floats_of(r);
+      measure_options options;
+      options.threads = 1;
+      options.plain_mpfr = true;
+      options.modes = r.directed.measured() ? 15 : 1;  // the modes the range is answered in
+      options.fma_path = fma_path;
+      // The floats from lo to hi, counted in order of value.
+      const auto ordinal = [](float f) {
+        const std::uint32_t b = quorin::math::detail::bits_of(f);
+        return (b & 0x80000000u) ? std::uint64_t{~b} : std::uint64_t{b | 0x80000000u};
+      };
+      options.stride = (ordinal(floats.hi) - ordinal(floats.lo)) / 1024 + 1;
+      const range_errors e = measure(row, r, options);
+      for (unsigned m = 0; m < 4; ++m) {
+        const qd::error_bound b = r.bound_in(m);
+        if (b.fast == 0) continue;  // not answered in this mode
+        const mode_errors& in = e.in[m];
+        EXPECT_LE(in.fast.error, b.fast)
+            << row.name << " " << r.text << " " << mode_names[m] << path << ": E_f 2^"
+            << std::log2(in.fast.error) << " at " << std::hexfloat << in.fast.at;
+        EXPECT_LE(safety_factor * in.reference.error, b.reference)
+            << row.name << " " << r.text << " " << mode_names[m] << ": E_r 2^"
+            << std::log2(in.reference.error) << " at " << std::hexfloat << in.reference.at;
+      }
     }
   }
 }

@@ -3,11 +3,12 @@
 // flags, in round-to-nearest, the three directed modes and under flush-to-zero with
 // denormals-are-zero. The inputs: the floats next to both ends of every answered range, a
 // stride over all 2^32 patterns, and inputs whose fast value lies between a quarter of the
-// margin and 16 times it from a rounding boundary (a midpoint, and in each directed mode
-// where the range is answered a float), found on a walk through each whole range; where such
-// an input lies inside the margin, the fast path must decline it. The exhaustive
+// margin and 16 times it from a rounding boundary (a midpoint, or in the directed modes a
+// float, where the range is answered there), found on a walk through each whole range;
+// where such an input lies inside the margin, the fast path must decline it. The exhaustive
 // comparisons are quorin-math verify and quorin-identity; this is their sample in the quick
-// suite.
+// suite. The library answers with the fast path of the code path it chose at load; where the
+// processor has FMA and AVX2, both paths are walked next to their thresholds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,14 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "bit_patterns.hpp"
 #include "harness/fp_state.hpp"
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/fast_path_registry.hpp"
 #include "quorin_math_c99f.h"
 
@@ -47,6 +50,11 @@ unary exported(std::string_view name) {
 
 using quorin_harness::fp_state;
 const fp_state& nearest = quorin_harness::all_fp_states[0];
+
+// The code path the library chose at load, made here the same way: the library answers
+// with that path's fast path.
+const qd::code_path library_path =
+    qd::choose_code_path(qd::processor_has_fma_avx2(), std::getenv("QUORIN_MATH_CPU"));
 
 // Holds a state for its lifetime, then goes back to round-to-nearest.
 class in_state {
@@ -80,7 +88,7 @@ outcome call(unary f, float x) {
 // otherwise and raise invalid where the library's does not.
 bool same(const qd::fast_path_row& row, const fp_state& s, float x, const char* why) {
   float answer;
-  const bool answered = row.fast(x, answer);
+  const bool answered = row.fast_on(library_path)(x, answer);
   const outcome mine = call(exported(row.name), x);
   const outcome frame = call(row.frame, x);
   if (mine.bits == frame.bits && mine.error == frame.error &&
@@ -166,24 +174,27 @@ TEST_P(FastPathIdentity, DeclinesOutsideItsRanges) {
           float result;
           EXPECT_FALSE(row.fast(x, result))
               << row.name << "(" << std::hexfloat << x << ") is answered outside its ranges";
+          if (row.fma_fast && qd::processor_has_fma_avx2()) {
+            EXPECT_FALSE(row.fma_fast(x, result))
+                << row.name << "(" << std::hexfloat << x << ") is answered outside its ranges"
+                << " on the FMA path";
+          }
         }
       }
     }
   }
 }
 
-// The signed distance of y from the midpoint inside its float interval, in units of y's last
-// place: what the rounding test compares with its threshold in round-to-nearest.
-std::int64_t distance_from_midpoint(double y) {
-  return static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1)) -
-         (std::int64_t{1} << 28);
-}
-
-// The distance of y from the nearer of the two floats around it, in the same units: what the
-// rounding test compares with its threshold in a directed mode.
-std::int64_t distance_from_float(double y) {
-  const auto d = static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1));
-  return std::min(d, (std::int64_t{1} << 29) - d);
+// The signed distance of y from the boundary inside its float interval, in units of y's
+// last place: from the midpoint (round-to-nearest) or from the float below (the directed
+// modes, where the distance is at most half the interval either way): what the rounding
+// test compares with its threshold.
+std::int64_t distance_from_boundary(double y, bool at_floats) {
+  const std::int64_t dropped =
+      static_cast<std::int64_t>(bits_of(y) & ((std::uint64_t{1} << 29) - 1));
+  const std::int64_t half = std::int64_t{1} << 28;
+  if (!at_floats) return dropped - half;
+  return dropped < half ? dropped : dropped - 2 * half;
 }
 
 struct near_input {
@@ -191,34 +202,72 @@ struct near_input {
   bool inside;  // within the range's own margin: the fast path must decline
 };
 
+// One code path's fast path in one kind of mode: its value, its answer, and the threshold
+// of the range's margin there.
+struct path_in_mode {
+  const char* what;
+  double (*value)(float);
+  bool (*fast)(float, float&);
+  std::int64_t threshold;
+  bool at_floats;  // a directed mode: the boundaries are the floats
+};
+
+// The ways row's range r is answered: each code path this processor runs, in round-to-
+// nearest and, where the range has directed bounds, in the directed modes.
+std::vector<path_in_mode> ways_of(const qd::fast_path_row& row, const qd::answered_range& r) {
+  std::vector<path_in_mode> ways;
+  const auto add = [&](const char* path, const qd::answered_range& bounds, double (*value)(float),
+                       bool (*fast)(float, float&)) {
+    const qd::rounding_margin margin(bounds.margin_bound(),
+                                     bounds.directed_margin_bound());
+    ways.push_back({path, value, fast, static_cast<std::int64_t>(margin.threshold_ulps()),
+                    false});
+    if (margin.directed_threshold_ulps() != 0) {
+      ways.push_back({path, value, fast,
+                      static_cast<std::int64_t>(margin.directed_threshold_ulps()), true});
+    }
+  };
+  add("generic", r, row.fast_value, row.fast);
+  if (row.fma_fast && qd::processor_has_fma_avx2()) {
+    add("FMA", r.on_fma_path(), row.fma_value, row.fma_fast);
+  }
+  return ways;
+}
+
+// The directed mode a walk over floats of this sign runs in: upward for the positive ones,
+// downward for the negative ones (a fast path that carries the sign through its evaluation
+// rounds away from zero in both), each state's run of the found inputs covering the rest.
+const fp_state& directed_state_for(float sign) {
+  return quorin_harness::all_fp_states[sign > 0 ? 2 : 1];
+}
+
 // On a walk through all of [lo, hi] whose every prefix spreads over the whole range (a step
-// near the golden section of its length, prime to it), the inputs whose fast value (in the
-// mode held now) lies between a quarter of the threshold and 16 times it from a boundary, as
-// distance measures it: up to 32 of them, from at most 2^23 floats.
-template <typename Distance>
-std::vector<near_input> near_the_threshold(const qd::fast_path_row& row, float lo, float hi,
-                                           std::int64_t threshold, Distance distance) {
+// near the golden section of its length, prime to it), the inputs whose fast value lies
+// between a quarter of the margin and 16 times it from a boundary: up to 32 of them, from
+// at most 2^23 floats, and beyond those up to 2^25 floats until two lie inside the margin
+// (where a narrow margin is rare, a margin too small shows only there). The values are taken
+// in the state held now.
+std::vector<near_input> near_the_threshold(const path_in_mode& way, float lo, float hi) {
   const std::uint64_t first = ordered(lo);
   const std::uint64_t count = ordered(hi) - first + 1;
   std::uint64_t step = static_cast<std::uint64_t>(count * 0.6180339887498949) | 1;
   while (std::gcd(step, count) != 1) step += 2;
   std::vector<near_input> found;
+  std::size_t inside = 0;
   std::uint64_t k = 0;
-  for (std::uint64_t i = 0; i < count && i < (1u << 23) && found.size() < 32; ++i) {
+  for (std::uint64_t i = 0; i < count && i < (1u << 25); ++i) {
+    const bool more = i < (1u << 23) && found.size() < 32;
+    if (!more && inside >= 2) break;
     const float x = from_ordered(static_cast<std::uint32_t>(first + k));
     k = (k + step) % count;
     if (x < 0 && std::floor(x) == x) continue;  // the gamma functions' poles
-    const std::int64_t d = std::llabs(distance(row.fast_value(x)));
-    if (d >= threshold / 4 && d <= 16 * threshold) found.push_back({x, d <= threshold});
+    const std::int64_t d = std::llabs(distance_from_boundary(way.value(x), way.at_floats));
+    if (d >= way.threshold / 4 && d <= 16 * way.threshold && (more || d <= way.threshold)) {
+      found.push_back({x, d <= way.threshold});
+      inside += d <= way.threshold;
+    }
   }
   return found;
-}
-
-std::vector<near_input> near_the_threshold(const qd::fast_path_row& row,
-                                           const qd::answered_range& r, float lo, float hi) {
-  const auto threshold =
-      static_cast<std::int64_t>(qd::rounding_margin(r.margin_bound()).threshold_ulps());
-  return near_the_threshold(row, lo, hi, threshold, distance_from_midpoint);
 }
 
 TEST_P(FastPathIdentity, NextToTheRoundingThreshold) {
@@ -227,24 +276,31 @@ TEST_P(FastPathIdentity, NextToTheRoundingThreshold) {
   std::size_t found = 0;
   for (const qd::answered_range& r : row) {
     if (!r.rounded()) continue;
-    for (const float sign : {1.0f, -1.0f}) {
-      if (sign < 0 && !r.mirrored) continue;
-      const float lo = sign > 0 ? r.lo : -r.hi;
-      const float hi = sign > 0 ? r.hi : -r.lo;
-      // Below 2^-13 asinh and atanh lie too close to x itself to come near a midpoint.
-      const std::vector<near_input> inputs = near_the_threshold(row, r, lo, hi);
-      found += inputs.size();
-      for (const near_input& in : inputs) {
-        if (in.inside) {
-          const in_state hold(nearest);
-          float result;
-          EXPECT_FALSE(row.fast(in.x, result))
-              << row.name << "(" << std::hexfloat << in.x
-              << ") is answered though its value lies inside the margin";
+    for (const path_in_mode& way : ways_of(row, r)) {
+      for (const float sign : {1.0f, -1.0f}) {
+        if (sign < 0 && !r.mirrored) continue;
+        const float lo = sign > 0 ? r.lo : -r.hi;
+        const float hi = sign > 0 ? r.hi : -r.lo;
+        const fp_state& walk_state = way.at_floats ? directed_state_for(sign) : nearest;
+        std::vector<near_input> inputs;
+        {
+          const in_state hold(walk_state);
+          inputs = near_the_threshold(way, lo, hi);
         }
-        for (const fp_state& s : quorin_harness::all_fp_states) {
-          const in_state hold(s);
-          if (!same(row, s, in.x, "next to the threshold") && ++failures == 10) return;
+        found += inputs.size();
+        for (const near_input& in : inputs) {
+          if (in.inside) {
+            const in_state hold(walk_state);
+            float result;
+            EXPECT_FALSE(way.fast(in.x, result))
+                << row.name << "(" << std::hexfloat << in.x << ") is answered in "
+                << walk_state.name << " on the " << way.what
+                << " path though its value lies inside the margin";
+          }
+          for (const fp_state& s : quorin_harness::all_fp_states) {
+            const in_state hold(s);
+            if (!same(row, s, in.x, "next to the threshold") && ++failures == 10) return;
+          }
         }
       }
     }
@@ -270,8 +326,8 @@ TEST_P(FastPathIdentity, NextToTheDirectedThreshold) {
         if (sign < 0 && !r.mirrored) continue;
         const float lo = sign > 0 ? r.lo : -r.hi;
         const float hi = sign > 0 ? r.hi : -r.lo;
-        const std::vector<near_input> inputs =
-            near_the_threshold(row, lo, hi, threshold, distance_from_float);
+        const path_in_mode way = {"generic", row.fast_value, row.fast, threshold, true};
+        const std::vector<near_input> inputs = near_the_threshold(way, lo, hi);
         found += inputs.size();
         for (const near_input& in : inputs) {
           float result;

@@ -4,13 +4,16 @@
 // with the input where it occurs, beside the range's bounds, and what the run took; it exits
 // 1 when a measured E_f exceeds its bound or 4 E_r exceeds the E_r bound on any range.
 //
-//   quorin-error-bounds [--threads N] [--stride K] [--range R] [--modes M,...|all] [FUNCTION...]
+//   quorin-error-bounds [--threads N] [--stride K] [--range R] [--modes M,...|all]
+//                       [--path generic|fma] [FUNCTION...]
 //
 // --stride K takes every K-th float of each range only, for a quick look. --range R keeps
 // the ranges whose text starts with R (as printed, "[16," say), so that a full run can take
 // one range of a function at a time. --modes names the rounding modes measured (default
 // nearest): each input's MPFR value serves them all, so one run measures several at the
-// cost of one.
+// cost of one. --path fma measures the FMA code path's fast value against that path's E_f
+// rows (the functions with that variant, on a processor with FMA and AVX2); the default is
+// the generic path.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +30,7 @@ using namespace quorin_error_bounds;
 
 constexpr const char* usage =
     "usage: quorin-error-bounds [--threads N] [--stride K] [--range R] "
-    "[--modes M[,M...]|all] [FUNCTION...]";
+    "[--modes M[,M...]|all] [--path generic|fma] [FUNCTION...]";
 
 // "nearest,upward" or "all" as a set of modes, bit m for mode m; 0 for a wrong list.
 unsigned read_modes(std::string_view text) {
@@ -79,6 +82,15 @@ int main(int argc, char** argv) {
               return options.modes ? std::string() : std::string("unknown mode list ") +
                                                          std::string(v);
             })
+      .word("--path", "generic or fma",
+            [&](std::string_view v) {
+              if (v != "generic" && v != "fma") return std::string("unknown path ") + std::string(v);
+              options.fma_path = v == "fma";
+              if (options.fma_path && !quorin::math::detail::processor_has_fma_avx2()) {
+                return std::string("this processor has no FMA and AVX2");
+              }
+              return std::string();
+            })
       .word("--range", "the start of a range",
             [&](std::string_view v) {
               prefix = v;
@@ -97,10 +109,13 @@ int main(int argc, char** argv) {
   for (const fast_path_row& row : quorin::math::detail::fast_paths) {
     bool take = wanted.empty();
     for (const std::string& w : wanted) take = take || w == row.name;
-    if (!take) continue;
-    for (const answered_range& r : row) {
-      if (!r.rounded() || std::string(r.text).compare(0, prefix.size(), prefix) != 0) continue;
-      const range_errors e = measure(row, r, options);
+    if (!take || (options.fma_path && !row.fma_value)) continue;
+    for (const answered_range& range : row) {
+      if (!range.rounded() || std::string(range.text).compare(0, prefix.size(), prefix) != 0) {
+        continue;
+      }
+      const answered_range r = options.fma_path ? range.on_fma_path() : range;
+      const range_errors e = measure(row, range, options);
       bool ok = true;
       for (unsigned m = 0; m < 4; ++m) {
         if (!(options.modes >> m & 1)) continue;

@@ -50,9 +50,9 @@ constexpr int fenv_rounding[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWAR
 struct values {
   double reference, fast;
 };
-values in_mode(const fast_path_row& row, unsigned mode, float x) {
+values in_mode(const fast_path_row& row, double (*fast_value)(float), unsigned mode, float x) {
   if (mode != 0) std::fesetround(fenv_rounding[mode]);
-  const values v = {row.reference_value(x), row.fast_value(x)};
+  const values v = {row.reference_value(x), fast_value(x)};
   if (mode != 0) std::fesetround(FE_TONEAREST);
   return v;
 }
@@ -87,8 +87,14 @@ range_errors measure(const fast_path_row& row, const answered_range& r,
   range_errors result;
   // The reference's constants are built on their first use: build them in round-to-nearest,
   // as the library's own warm-ups do, before any directed mode.
+  double (*const fast_value)(float) = options.fma_path ? row.fma_value : row.fast_value;
+  if (!fast_value) {
+    std::fprintf(stderr, "quorin-error-bounds: %s has no FMA variant\n",
+                 std::string(row.name).c_str());
+    std::exit(2);
+  }
   (void)row.reference_value(floats.lo);
-  (void)row.fast_value(floats.lo);
+  (void)fast_value(floats.lo);
   result.inputs = (std::uint64_t{ordered(floats.hi)} - first) / stride + 1;
   std::mutex lock;
   quorin_harness::pool_plan plan;
@@ -106,7 +112,7 @@ range_errors measure(const fast_path_row& row, const answered_range& r,
           if (x <= 0 && std::floor(x) == x) continue;
           for (unsigned m = 0; m < 4; ++m) {
             if (!(options.modes >> m & 1)) continue;
-            const values v = in_mode(row, m, x);
+            const values v = in_mode(row, fast_value, m, x);
             e[m].reference.take(error_of(row, r, mpfr, exact, x, v.reference), x);
             e[m].fast.take(error_of(row, r, mpfr, exact, x, v.fast), x);
           }

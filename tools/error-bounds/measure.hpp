@@ -55,6 +55,9 @@ struct measure_options {
   // The modes measured, bit m for mode m: each input's MPFR value serves them all, and both
   // paths run in the mode itself.
   unsigned modes = 1;
+  // The FMA code path's fast value in place of the generic one's (rows with that variant,
+  // on a processor with FMA and AVX2 only).
+  bool fma_path = false;
 };
 
 // E_f and E_r of a range with a rounding test. Exits with status 2 when MPFR has no
@@ -62,7 +65,8 @@ struct measure_options {
 range_errors measure(const fast_path_row& row, const answered_range& r,
                      const measure_options& options);
 
-// In mode m: E_f within the range's E_f bound and 4 E_r within its E_r bound. A directed
+// In mode m: E_f within the range's E_f bound and 4 E_r within its E_r bound (pass the range
+// on_fma_path() for the FMA code path's measurement). A directed
 // mode without bounds in the registry is within them (nothing answers there yet).
 bool within_bounds(const answered_range& r, const range_errors& e, unsigned mode);
 

@@ -3,9 +3,9 @@
 // never contracted). Both return the same float on every input they answer, so the choice
 // changes speed only.
 //
-// The choice is a byte set by a load-time constructor (code_path.cpp) and read on entry: a
-// compare with memory and a branch that is never mispredicted, measured as free beside the
-// call (README). Until the constructor has run (another library's constructor calling in
+// The choice is a byte set by a load-time constructor, defined beside it, and read on entry:
+// a compare with memory and a branch that is never mispredicted (two instructions a call,
+// no difference in time measured against the build without it). Until the constructor has run (another library's constructor calling in
 // first) the byte says generic, which is always right. The constructor reads the processor
 // with cpuid and xgetbv, and QUORIN_MATH_CPU=generic in the environment keeps the generic
 // path, so that both paths can be timed and verified on one machine. It touches neither the
@@ -42,10 +42,9 @@ enum class code_path : unsigned char { generic = 0, fma = 1 };
 // Set once by the constructor; generic before it runs. Hidden: read with one instruction.
 extern code_path selected_code_path_byte __attribute__((visibility("hidden")));
 
-inline code_path selected_code_path() noexcept {
-  // Relaxed: written once at load, before any caller can have the library's addresses.
-  return __atomic_load_n(&selected_code_path_byte, __ATOMIC_RELAXED);
-}
+// A plain read: the byte is written once at load, before any caller can have the library's
+// addresses (before main, or before dlopen returns), so no call races with the write.
+inline code_path selected_code_path() noexcept { return selected_code_path_byte; }
 inline bool fma_path_selected() noexcept { return selected_code_path() == code_path::fma; }
 
 // The choice the constructor makes, given the processor's answer and the variable's value

@@ -16,8 +16,8 @@
 // result the range's errors are relative to (1 where they are relative to |f|).
 //
 // A range whose bound is zero is answered with an exact value, no rounding test; where
-// every_mode is set, it is answered in every rounding direction. Bounds for other code paths
-// (FMA) go beside these as those paths appear.
+// every_mode is set, it is answered in every rounding direction. A range answered by an FMA
+// variant too carries that variant's E_f per mode (fma); its E_r is the range's own.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,12 @@ struct directed_bounds {
   }
 };
 
+// E_f of the FMA code path in each mode, where the range has one; the reference's E_r is the
+// same on every path and comes from the range's own rows.
+struct fma_bounds {
+  double nearest = 0, downward = 0, upward = 0, toward_zero = 0;
+};
+
 // mode 0 is round-to-nearest, 1-3 the directed modes in MXCSR's order (downward, upward,
 // toward zero).
 struct answered_range {
@@ -62,12 +68,26 @@ struct answered_range {
   // Where measured_hi is set, the bounds were measured on [measured_lo, measured_hi] only,
   // which stands for the whole range (cbrt: an exact scaling by 2^(3j)).
   float measured_lo = 0, measured_hi = 0;
+  // E_f on the FMA code path; zero where that path has no variant (or has not been measured).
+  fma_bounds fma = {};
 
   constexpr bool rounded() const { return nearest.fast > 0; }
   constexpr double margin_bound() const { return (nearest.fast + nearest.reference) / share; }
   // The directed modes' bound, 0 where they are not answered with a rounding test.
   constexpr double directed_margin_bound() const {
     return directed.measured() ? directed.largest() / share : 0;
+  }
+  // The same range with the FMA code path's E_f in place of the generic one's. A range
+  // whose FMA rows are missing stops the compilation of the margin that would rest on them.
+  constexpr answered_range on_fma_path() const {
+    if (!rounded()) return *this;
+    if (!(fma.nearest > 0)) throw "answered_range: no E_f rows for the FMA code path";
+    answered_range r = *this;
+    r.nearest.fast = fma.nearest;
+    r.directed.downward.fast = fma.downward;
+    r.directed.upward.fast = fma.upward;
+    r.directed.toward_zero.fast = fma.toward_zero;
+    return r;
   }
   constexpr error_bound bound_in(unsigned mode) const {
     switch (mode) {
@@ -96,6 +116,28 @@ constexpr double directed_margin_bound(const answered_range (&ranges)[N]) {
   double largest = 0;
   for (const answered_range& r : ranges) {
     if (!r.rounded()) continue;
+    if (r.directed_margin_bound() == 0) return 0;
+    if (r.directed_margin_bound() > largest) largest = r.directed_margin_bound();
+  }
+  return largest;
+}
+
+// The margins of the FMA code path: the same, with each range's FMA rows for E_f.
+template <std::size_t N>
+constexpr double fma_margin_bound(const answered_range (&ranges)[N]) {
+  double largest = 0;
+  for (const answered_range& range : ranges) {
+    const answered_range r = range.on_fma_path();
+    if (r.margin_bound() > largest) largest = r.margin_bound();
+  }
+  return largest;
+}
+template <std::size_t N>
+constexpr double fma_directed_margin_bound(const answered_range (&ranges)[N]) {
+  double largest = 0;
+  for (const answered_range& range : ranges) {
+    if (!range.rounded()) continue;
+    const answered_range r = range.on_fma_path();
     if (r.directed_margin_bound() == 0) return 0;
     if (r.directed_margin_bound() > largest) largest = r.directed_margin_bound();
   }
@@ -168,9 +210,18 @@ inline constexpr answered_range expm1[] = {
     {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound, expm1_directed},
 };
 
+// Directed modes: E_f twice the nearest analysis (each rounding may err by a whole unit),
+// measured 2^-52.01 at most; one E_f for all three, since a negative argument runs the
+// positive one's evaluation in the opposite direction. E_r measured 2^-50.77 (downward),
+// 2^-50.78 (upward, toward zero), times 4 and up.
+// The FMA variant: the final rounding and a third of g^2's, 4/3 units (4/6 in
+// round-to-nearest) and the estimate's cubed error; measured 2^-52.61 (nearest), 2^-52.01
+// (directed).
+inline constexpr error_bound cbrt_directed_bound = {0x1.6p-51, 0x1.3p-49};
 inline constexpr answered_range cbrt[] = {
-    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1.6p-52, 0x1.bp-50}, {}, false, 1,
-     1.0f, 0x1.fffffep+2f},
+    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1.6p-52, 0x1.bp-50},
+     {cbrt_directed_bound, cbrt_directed_bound, cbrt_directed_bound}, false, 1, 1.0f,
+     0x1.fffffep+2f, {0x1.8p-53, 0x1.8p-52, 0x1.8p-52, 0x1.8p-52}},
 };
 
 // The reference's branches, each a range. asinh_imp is exactly odd (it reflects), and so is

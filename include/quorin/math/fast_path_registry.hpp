@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "quorin/math/cbrt_fast.hpp"
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/entry_frames/acoshf_frame.hpp"
 #include "quorin/math/entry_frames/asinhf_frame.hpp"
 #include "quorin/math/entry_frames/atanhf_frame.hpp"
@@ -65,6 +66,7 @@ inline double expm1_fast(float x) {
   return expm1_fast_value_at(x, rounding_direction());
 }
 inline double cbrt_fast(float x) { return cbrt_fast_value(x); }
+QUORIN_MATH_FMA_TARGET inline double cbrt_fast_fma(float x) { return cbrt_fast_value_fma(x); }
 inline double acosh_fast(float x) { return acosh_fast_value(x); }
 inline double asinh_fast(float x) { return asinh_fast_value(x); }
 inline double atanh_fast(float x) { return atanh_fast_value(x); }
@@ -92,6 +94,15 @@ struct fast_path_row {
   std::size_t range_count;
   // Where set, the errors of the ranges whose share is below 1 are relative to scale(x).
   double (*scale)(float x) = nullptr;
+  // The FMA code path's fast path and double value, where the function has that variant;
+  // only to be called where processor_has_fma_avx2().
+  bool (*fma_fast)(float x, float& result) = nullptr;
+  double (*fma_value)(float x) = nullptr;
+
+  // The fast path the library runs on the code path it chose at load.
+  bool (*fast_on(code_path path) const)(float, float&) {
+    return path == code_path::fma && fma_fast ? fma_fast : fast;
+  }
 
   const answered_range* begin() const { return ranges; }
   const answered_range* end() const { return ranges + range_count; }
@@ -114,6 +125,13 @@ constexpr fast_path_row row(std::string_view name, bool (*fast)(float, float&),
                             double (*scale)(float) = nullptr) {
   return {name, fast, frame, fast_value, reference_value, r, N, scale};
 }
+// The row with its FMA variant.
+constexpr fast_path_row with_fma(fast_path_row r, bool (*fast)(float, float&),
+                                 double (*value)(float)) {
+  r.fma_fast = fast;
+  r.fma_value = value;
+  return r;
+}
 }  // namespace fast_path_rows
 
 inline constexpr fast_path_row fast_paths[] = {
@@ -123,8 +141,10 @@ inline constexpr fast_path_row fast_paths[] = {
                         fast_path_values::erfc_reference, fast_path_ranges::erfc),
     fast_path_rows::row("expm1f", expm1_fast, reference_expm1f, fast_path_values::expm1_fast,
                         fast_path_values::expm1_reference, fast_path_ranges::expm1),
-    fast_path_rows::row("cbrtf", cbrt_fast, reference_cbrtf, fast_path_values::cbrt_fast,
-                        fast_path_values::cbrt_reference, fast_path_ranges::cbrt),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("cbrtf", cbrt_fast, reference_cbrtf, fast_path_values::cbrt_fast,
+                            fast_path_values::cbrt_reference, fast_path_ranges::cbrt),
+        cbrt_fast_fma, fast_path_values::cbrt_fast_fma),
     fast_path_rows::row("acoshf", acosh_fast, reference_acoshf, fast_path_values::acosh_fast,
                         fast_path_values::acosh_reference, fast_path_ranges::acosh),
     fast_path_rows::row("asinhf", asinh_fast, reference_asinhf, fast_path_values::asinh_fast,

@@ -136,24 +136,36 @@ inline constexpr answered_range cbrt[] = {
 // from 0.5 up, where each sign is a range of its own.
 // In the directed modes E_f is twice the nearest bound: the approximations' error is the
 // same and each rounding at most doubles (measured: within 2^-0.1 of the nearest figure).
-// E_r in the directed modes: sampled, stride 61 (stride 1024 above 2^26), 16 times the
-// largest of the three modes on any range: acosh 2^-51.12, asinh 2^-50.82, atanh 2^-51.35;
+// E_r in the directed modes: sampled, stride 61 (stride 64 above 2^26), 16 times the
+// largest of the three modes on any range: acosh 2^-51.11, asinh 2^-50.82, atanh 2^-51.35;
 // full sweep pending.
+// Above 2^26 (ln 2x by quick_log, 2^-49.6 relative by its bound) E_f is 2^-48 and E_r
+// sampled, stride 64: 16 times 2^-52.29 (acosh) and 2^-52.24 (asinh) in round-to-nearest;
+// full sweep pending. Their sums stay below the other ranges', so the margins are theirs.
 inline constexpr error_bound acosh_bound = {0x1p-45, 0x1p-49};
 inline constexpr error_bound acosh_directed_bound = {0x1p-44, 0x1p-47};
 inline constexpr directed_bounds acosh_directed = {acosh_directed_bound, acosh_directed_bound,
                                                    acosh_directed_bound};
+inline constexpr error_bound acosh_large_bound = {0x1p-48, 0x1p-48};
+inline constexpr error_bound acosh_large_directed_bound = {0x1p-47, 0x1p-47};
+inline constexpr directed_bounds acosh_large_directed = {
+    acosh_large_directed_bound, acosh_large_directed_bound, acosh_large_directed_bound};
 inline constexpr answered_range acosh[] = {
     {"(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, false, acosh_bound, acosh_directed},
     {"[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, false, acosh_bound, acosh_directed},
     {"[1.5, 2^26]", 1.5f, 0x1p26f, false, acosh_bound, acosh_directed},
-    {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, false, acosh_bound, acosh_directed},
+    {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, false, acosh_large_bound,
+     acosh_large_directed},
 };
 
 inline constexpr error_bound asinh_bound = {0x1p-42, 0x1p-49};
 inline constexpr error_bound asinh_directed_bound = {0x1p-41, 0x1p-46};
 inline constexpr directed_bounds asinh_directed_bounds = {
     asinh_directed_bound, asinh_directed_bound, asinh_directed_bound};
+inline constexpr error_bound asinh_large_bound = {0x1p-48, 0x1p-48};
+inline constexpr error_bound asinh_large_directed_bound = {0x1p-47, 0x1p-46};
+inline constexpr directed_bounds asinh_large_directed = {
+    asinh_large_directed_bound, asinh_large_directed_bound, asinh_large_directed_bound};
 // Below 2^-13 the margin serves round-to-nearest only: in the directed modes the fast path
 // answers there with the reference's series itself, so the directed margin comes from the
 // other ranges.
@@ -163,8 +175,8 @@ inline constexpr answered_range asinh_directed[] = {
     {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound, asinh_directed_bounds},
     {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound, asinh_directed_bounds},
     {"[0.5, 2^26]", 0.5f, 0x1p26f, true, asinh_bound, asinh_directed_bounds},
-    {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, true, asinh_bound,
-     asinh_directed_bounds},
+    {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, true, asinh_large_bound,
+     asinh_large_directed},
 };
 inline constexpr answered_range asinh[] = {asinh_series, asinh_directed[0], asinh_directed[1],
                                            asinh_directed[2], asinh_directed[3]};

@@ -15,8 +15,8 @@
 // magnitude next to its poles, the infinities, NaNs and zeros, and below 2^-26 the floats
 // that asinh and atanh return unchanged (exactly, raising no flag; the subnormal ones with
 // ERANGE). Above 2^26 the reference takes ln x + ln 2 (asinh adds 1/(4x^2)), on doubles:
-// nothing there overflows, up to FLT_MAX, and nothing stores errno; ln v of the closed form
-// covers those floats too, v = x + sqrt(x^2 -+ 1) being about 2x < 2^129. No answered input
+// nothing there overflows, up to FLT_MAX, and nothing stores errno; the fast path takes
+// ln 2|x|, 2|x| < 2^129 being exact in double. No answered input
 // has an error: every result lies between 2^-27 and 89.5, far from the float range's edges,
 // so the margin tests only the float boundaries.
 //
@@ -88,6 +88,8 @@ inline double acosh_fast_value(float x) noexcept {
   const double z = x;
   // x < 1 + 2^-5, tested on the bits that the range test has at hand already.
   if (bits_of(x) < 0x3f840000u) return acosh_near_one(z - 1);  // z - 1 exact
+  // Above 2^26 ln 2x, 2x exact: acosh x is below it by 1/(4x^2) and less, under 2^-58 of it.
+  if (bits_of(x) > 0x4c800000u) return quick_log(z + z);
   return quick_log(z + sqrt_sd(z * z - 1));
 }
 
@@ -116,7 +118,10 @@ inline double asinh_fast_value(float x) noexcept {
   const double a = std::fabs(z);
   // ln v > 0, so the sign of x is put back by setting the bit: one or, with the sign taken
   // early (copysign itself would clear and merge on the result's path).
-  double value = quick_log(a + sqrt_sd(a * a + 1));
+  // Above 2^26 ln 2|x|, 2|x| exact: asinh |x| exceeds it by 1/(4x^2) and less, under 2^-58
+  // of it.
+  double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u ? quick_log(a + a)
+                                                          : quick_log(a + sqrt_sd(a * a + 1));
   const double sign = std::copysign(0.0, z);
   asm("orpd %1, %0" : "+x"(value) : "x"(sign));
   return value;

@@ -136,10 +136,9 @@ inline constexpr answered_range cbrt[] = {
 // from 0.5 up, where each sign is a range of its own.
 // In the directed modes E_f is twice the nearest bound: the approximations' error is the
 // same and each rounding at most doubles (measured: within 2^-0.1 of the nearest figure).
-// E_r in the directed modes, the largest of the three modes on any range up to 2^26: acosh
-// 2^-51.12 and atanh 2^-51.33 on every float (the bounds 2^-47, set from a sampled run
-// with a factor 16, are over 4 times these); asinh 2^-50.87, sampled, stride 61, times 16
-// (the full sweep pending).
+// E_r in the directed modes, the largest of the three modes on any range up to 2^26, on
+// every float: acosh 2^-51.12, asinh 2^-50.86, atanh 2^-51.33 (the bounds, 2^-47, 2^-46 and
+// 2^-47, were set from a sampled run with a factor 16 and are over 4 times these).
 // Above 2^26 (ln 2x by quick_log, 2^-49.6 relative by its bound) E_f is 2^-48 and E_r
 // sampled, stride 64: 16 times 2^-52.29 (acosh) and 2^-52.24 (asinh) in round-to-nearest;
 // full sweep pending. Their sums stay below the other ranges', so the margins are theirs.

@@ -1,13 +1,22 @@
 // acoshf, asinhf and atanhf: the range boundaries and their neighbouring floats, the domain
 // and pole errors, subnormal results, NaNs, and the exact oddness of asinh. The routines are
 // also checked at double precision, before narrowing, where the forms on either side of a
-// boundary differ in their last bits, so that a boundary off by one float shows.
+// boundary differ in their last bits, so that a boundary off by one float shows. Last, the
+// fast paths' rounding test in the directed modes, next to its threshold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "bit_patterns.hpp"
+#include "harness/fp_state.hpp"
+#include "quorin/math/fast_path_registry.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
@@ -188,6 +197,86 @@ TEST(InverseHyperbolicRoutines, PickTheirRangesAtDoublePrecision) {
     EXPECT_EQ(bits_of(result), c.expected) << c.what;
     EXPECT_EQ(e, c.expected_errno) << c.what;
   }
+}
+
+// In the directed modes the floats are the rounding boundaries. On a walk through each range
+// answered there, the inputs whose fast value (in round-to-nearest) lies between a quarter of
+// the directed margin and 16 times it from a float; in each directed mode the library must
+// give the frame's bits and errno, and decline wherever its value in that mode lies inside
+// the range's own margin.
+struct directed_near_input {
+  float x;
+  std::uint64_t distance;  // from the nearest float, in units of the value's last place
+};
+
+std::uint64_t distance_from_float(double y) {
+  const std::uint64_t dropped = bits_of(y) & ((std::uint64_t{1} << 29) - 1);
+  return std::min(dropped, (std::uint64_t{1} << 29) - dropped);
+}
+
+class InState {
+ public:
+  explicit InState(const quorin_harness::fp_state& s) { quorin_harness::enter_fp_state(s); }
+  ~InState() { quorin_harness::enter_fp_state(quorin_harness::all_fp_states[0]); }
+  InState(const InState&) = delete;
+  InState& operator=(const InState&) = delete;
+};
+
+void expect_identity_next_to_the_directed_threshold(std::string_view name, float (*f)(float)) {
+  namespace qd = quorin::math::detail;
+  const qd::fast_path_row& row = *qd::find_fast_path(name);
+  std::size_t found = 0;
+  for (const qd::answered_range& r : row) {
+    if (r.directed_margin_bound() == 0) continue;
+    const std::uint64_t threshold =
+        qd::rounding_margin(r.margin_bound(), r.directed_margin_bound()).directed_threshold_ulps();
+    // The floats of [lo, hi] by magnitude, with their sign; a mirrored range both signs.
+    const std::uint32_t first = std::min(bits_of(std::fabs(r.lo)), bits_of(std::fabs(r.hi)));
+    const std::uint32_t count =
+        std::max(bits_of(std::fabs(r.lo)), bits_of(std::fabs(r.hi))) - first + 1;
+    for (const float sign : {1.0f, -1.0f}) {
+      if (r.mirrored ? false : (sign < 0) != (r.lo < 0)) continue;
+      std::uint32_t step = static_cast<std::uint32_t>(count * 0.6180339887498949) | 1;
+      while (std::gcd(step, count) != 1) step += 2;
+      std::vector<directed_near_input> inputs;
+      std::uint64_t k = 0;
+      for (std::uint32_t i = 0; i < count && i < (1u << 22) && inputs.size() < 24; ++i) {
+        const float x = sign * float_from_bits(first + static_cast<std::uint32_t>(k));
+        k = (k + step) % count;
+        const std::uint64_t d = distance_from_float(row.fast_value(x));
+        if (d >= threshold / 4 && d <= 16 * threshold) inputs.push_back({x, d});
+      }
+      found += inputs.size();
+      for (const quorin_harness::fp_state& s : quorin_harness::all_fp_states) {
+        if (std::string_view(s.name) == "nearest" || std::string_view(s.name) == "ftz-daz") {
+          continue;
+        }
+        const InState hold(s);
+        for (const directed_near_input& in : inputs) {
+          float answer;
+          const bool answered = row.fast(in.x, answer);
+          if (distance_from_float(row.fast_value(in.x)) <= threshold) {
+            EXPECT_FALSE(answered) << name << "(" << std::hexfloat << in.x << ") in " << s.name
+                                   << " is answered though its value lies inside the margin";
+          }
+          float mine = 0, frame = 0;
+          const int mine_errno = errno_after([&] { mine = f(in.x); });
+          const int frame_errno = errno_after([&] { frame = row.frame(in.x); });
+          EXPECT_EQ(bits_of(mine), bits_of(frame))
+              << name << "(" << std::hexfloat << in.x << ") in " << s.name;
+          EXPECT_EQ(mine_errno, frame_errno)
+              << name << "(" << std::hexfloat << in.x << ") in " << s.name;
+        }
+      }
+    }
+  }
+  EXPECT_GE(found, 16u) << name << ": too few inputs found near the directed threshold";
+}
+
+TEST(InverseHyperbolicFastPaths, DirectedModesNextToTheThreshold) {
+  expect_identity_next_to_the_directed_threshold("acoshf", quorin_acoshf);
+  expect_identity_next_to_the_directed_threshold("asinhf", quorin_asinhf);
+  expect_identity_next_to_the_directed_threshold("atanhf", quorin_atanhf);
 }
 
 }  // namespace

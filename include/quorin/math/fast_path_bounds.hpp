@@ -227,27 +227,63 @@ inline constexpr answered_range cbrt[] = {
 // The reference's branches, each a range. asinh_imp is exactly odd (it reflects), and so is
 // atanh_imp below 0.5, so their positive floats stand for the negative ones; atanh_imp is not
 // from 0.5 up, where each sign is a range of its own.
+// In the directed modes E_f is twice the nearest bound: the approximations' error is the
+// same and each rounding at most doubles (measured: within 2^-0.1 of the nearest figure).
+// E_r in the directed modes, the largest of the three modes on any range up to 2^26, on
+// every float: acosh 2^-51.12, asinh 2^-50.86, atanh 2^-51.33 (the bounds, 2^-47, 2^-46 and
+// 2^-47, were set from a sampled run with a factor 16 and are over 4 times these).
+// Above 2^26 (ln 2x by quick_log, 2^-49.6 relative by its bound) E_f is 2^-48 and E_r
+// sampled, stride 64: 16 times 2^-52.29 (acosh) and 2^-52.24 (asinh) in round-to-nearest;
+// full sweep pending. Their sums stay below the other ranges', so the margins are theirs.
 inline constexpr error_bound acosh_bound = {0x1p-45, 0x1p-49};
+inline constexpr error_bound acosh_directed_bound = {0x1p-44, 0x1p-47};
+inline constexpr directed_bounds acosh_directed = {acosh_directed_bound, acosh_directed_bound,
+                                                   acosh_directed_bound};
+inline constexpr error_bound acosh_large_bound = {0x1p-48, 0x1p-48};
+inline constexpr error_bound acosh_large_directed_bound = {0x1p-47, 0x1p-47};
+inline constexpr directed_bounds acosh_large_directed = {
+    acosh_large_directed_bound, acosh_large_directed_bound, acosh_large_directed_bound};
 inline constexpr answered_range acosh[] = {
-    {"(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, false, acosh_bound},
-    {"[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, false, acosh_bound},
-    {"[1.5, 2^26]", 1.5f, 0x1p26f, false, acosh_bound},
+    {"(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, false, acosh_bound, acosh_directed},
+    {"[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, false, acosh_bound, acosh_directed},
+    {"[1.5, 2^26]", 1.5f, 0x1p26f, false, acosh_bound, acosh_directed},
+    {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, false, acosh_large_bound,
+     acosh_large_directed},
 };
 
 inline constexpr error_bound asinh_bound = {0x1p-42, 0x1p-49};
-inline constexpr answered_range asinh[] = {
-    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, asinh_bound},
-    {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound},
-    {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound},
-    {"[0.5, 2^26]", 0.5f, 0x1p26f, true, asinh_bound},
+inline constexpr error_bound asinh_directed_bound = {0x1p-41, 0x1p-46};
+inline constexpr directed_bounds asinh_directed_bounds = {
+    asinh_directed_bound, asinh_directed_bound, asinh_directed_bound};
+inline constexpr error_bound asinh_large_bound = {0x1p-48, 0x1p-48};
+inline constexpr error_bound asinh_large_directed_bound = {0x1p-47, 0x1p-46};
+inline constexpr directed_bounds asinh_large_directed = {
+    asinh_large_directed_bound, asinh_large_directed_bound, asinh_large_directed_bound};
+// Below 2^-13 the margin serves round-to-nearest only: in the directed modes the fast path
+// answers there with the reference's series itself, so the directed margin comes from the
+// other ranges.
+inline constexpr answered_range asinh_series = {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f,
+                                                true, asinh_bound};
+inline constexpr answered_range asinh_directed[] = {
+    {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound, asinh_directed_bounds},
+    {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound, asinh_directed_bounds},
+    {"[0.5, 2^26]", 0.5f, 0x1p26f, true, asinh_bound, asinh_directed_bounds},
+    {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, true, asinh_large_bound,
+     asinh_large_directed},
 };
+inline constexpr answered_range asinh[] = {asinh_series, asinh_directed[0], asinh_directed[1],
+                                           asinh_directed[2], asinh_directed[3]};
+static_assert(sizeof asinh == sizeof asinh_series + sizeof asinh_directed);
 
 inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
+inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
+inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
+                                                   atanh_directed_bound};
 inline constexpr answered_range atanh[] = {
-    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, atanh_bound},
-    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound},
-    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound},
-    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound},
+    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
+    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed},
+    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed},
+    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed},
 };
 
 // E_f from the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's

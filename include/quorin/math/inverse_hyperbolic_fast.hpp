@@ -4,20 +4,34 @@
 // the logarithm with quick_log; atanh is half of ln(1 + x) - ln(1 - x), whose two logarithms
 // of exact arguments quick_log_pair takes at once. Each returns the narrowed value only when
 // the rounding margin shows it is the float that acosh_imp, asinh_imp or atanh_imp gives.
-// They answer, in round-to-nearest,
+// They answer, in every rounding mode,
 //
-//   acosh:  1 < x <= 2^26;
-//   asinh:  2^-26 <= |x| <= 2^26;
+//   acosh:  1 < x <= FLT_MAX;
+//   asinh:  2^-26 <= |x| <= FLT_MAX;
 //   atanh:  2^-26 <= |x| <= 1 - 2^-20;
 //
 // and leave to the reference algorithm every other input: x = 1 (the exact zero) and x < 1 for
 // acosh (EDOM), |x| >= 1 for atanh (the poles and EDOM) and the fifteen floats below 1 in
-// magnitude next to its poles, the infinities, NaNs and zeros, below 2^-26 the floats that
-// asinh and atanh return unchanged (exactly, raising no flag; the subnormal ones with ERANGE),
-// and above 2^26 the asymptotic form ln x + ln 2 of acosh and asinh, a single logarithm, whose
-// 1.7 billion floats the error bounds do not cover. No answered input has an error:
-// every result lies between 2^-27 and 19, far from the float range's edges, so the margin
-// tests only the midpoints. The directed rounding modes always take the reference algorithm.
+// magnitude next to its poles, the infinities, NaNs and zeros, and below 2^-26 the floats
+// that asinh and atanh return unchanged (exactly, raising no flag; the subnormal ones with
+// ERANGE). Above 2^26 the reference takes ln x + ln 2 (asinh adds 1/(4x^2)), on doubles:
+// nothing there overflows, up to FLT_MAX, and nothing stores errno; the fast path takes
+// ln 2|x|, 2|x| < 2^129 being exact in double. No answered input
+// has an error: every result lies between 2^-27 and 89.5, far from the float range's edges,
+// so the margin tests only the float boundaries.
+//
+// Below 2^-13 asinh and atanh lie within x^2/3 of x relative, and x is a float: in a directed
+// mode, where the floats are the boundaries, that is inside the margin for |x| below about
+// 2^-19. There the fast path runs the reference's own series, the same operations in the
+// same order, so its double is the reference's in every mode (atanh in every mode; asinh in
+// the directed modes only, round-to-nearest keeping the polynomial under the margin).
+//
+// The reductions are exact in every rounding mode: quick_log and quick_log_pair cut their
+// argument on its bits and form m - c exactly (Sterbenz), 1 + x, 1 - x, x - 1 and the
+// squares of floats are exact, and no round-to-integer shift is used. In a directed mode
+// each remaining rounding may err by a whole unit, which the directed bounds
+// (fast_path_bounds.hpp) allow for. None of it runs on the x87 unit, nor does the covered
+// part of the reference (C library log and sqrt on doubles, and double arithmetic).
 //
 // Nothing here meets a subnormal number on the inputs it answers, so flush-to-zero and
 // denormals-are-zero leave the results unchanged. The only flag raised is inexact, which the
@@ -46,7 +60,8 @@ inline double sqrt_sd(double v) noexcept {
 // The margins' bounds (fast_path_bounds.hpp), per function over all its ranges: E_f above
 // quick_log's 2^-46.1 absolute against the smallest logarithm each takes (acosh 2^-45,
 // asinh 2^-42, atanh 2^-47.68), E_r 2^-49 for all three. The sums are margins of 2^8.1,
-// 2^11 and 57 units of the last place.
+// 2^11 and 57 units of the last place. In the directed modes the bounds are larger (E_f
+// doubled, E_r per mode), one margin for the three.
 
 // acosh next to 1, x - 1 = y < 2^-5: acosh(1 + y) = sqrt(2y) (1 + y q(y)), with q of degree
 // 4 (tools/approximations/acosh_near_one.sollya, relative error below 2^-52.75). y and 2y are
@@ -73,6 +88,8 @@ inline double acosh_fast_value(float x) noexcept {
   const double z = x;
   // x < 1 + 2^-5, tested on the bits that the range test has at hand already.
   if (bits_of(x) < 0x3f840000u) return acosh_near_one(z - 1);  // z - 1 exact
+  // Above 2^26 ln 2x, 2x exact: acosh x is below it by 1/(4x^2) and less, under 2^-58 of it.
+  if (bits_of(x) > 0x4c800000u) return quick_log(z + z);
   return quick_log(z + sqrt_sd(z * z - 1));
 }
 
@@ -101,7 +118,10 @@ inline double asinh_fast_value(float x) noexcept {
   const double a = std::fabs(z);
   // ln v > 0, so the sign of x is put back by setting the bit: one or, with the sign taken
   // early (copysign itself would clear and merge on the result's path).
-  double value = quick_log(a + sqrt_sd(a * a + 1));
+  // Above 2^26 ln 2|x|, 2|x| exact: asinh |x| exceeds it by 1/(4x^2) and less, under 2^-58
+  // of it.
+  double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u ? quick_log(a + a)
+                                                          : quick_log(a + sqrt_sd(a * a + 1));
   const double sign = std::copysign(0.0, z);
   asm("orpd %1, %0" : "+x"(value) : "x"(sign));
   return value;
@@ -120,30 +140,65 @@ inline double atanh_fast_value(float x) noexcept {
   return 0.5 * (logs[0] - logs[1]);
 }
 
+// The reference's series below 2^-13, operation for operation. x^3 >= 2^-78 is normal and
+// the result lies strictly inside (2^-27, 2^-13), so nothing meets a subnormal, no errno is
+// stored and the only flag is inexact, as in the reference.
+inline double asinh_series(double x) noexcept { return ((x * x) * x) / -6.0 + x; }
+inline double atanh_series(double x) noexcept { return x + ((x * x) * x) / 3; }
+
+// The margin's test in round-to-nearest when nearest (round_to_nearest(), read once per
+// call), else in the directed modes, which share one test: the floats are their boundaries,
+// under the largest of their bounds. A branch that a caller's fixed mode makes predictable,
+// where decoding the mode and selecting the test's constants would put a dozen integer
+// operations on every call.
+inline bool narrow_in_mode(const rounding_margin& margin, double y, float& result,
+                           bool nearest) noexcept {
+  if (__builtin_expect(nearest, 1)) return margin.narrow_inside_range(y, result, rounding::nearest);
+  return margin.narrow_inside_range(y, result, rounding::toward_zero);
+}
+
 // Each returns true with the result when it answers x, false to leave x to the reference.
 
 inline bool acosh_fast(float x, float& result) noexcept {
-  // 1 < x <= 2^26: negative x have the sign bit set and fall outside as unsigned patterns.
-  if (bits_of(x) - 0x3f800001u > 0x4c800000u - 0x3f800001u) return false;
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::acosh));
-  return round_to_nearest() && margin.narrow_inside_range(acosh_fast_value(x), result);
+  // 1 < x <= FLT_MAX: negative x have the sign bit set and fall outside as unsigned patterns.
+  if (bits_of(x) - 0x3f800001u > 0x7f7fffffu - 0x3f800001u) return false;
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::acosh),
+                                          directed_margin_bound(fast_path_ranges::acosh));
+  const bool nearest = round_to_nearest();
+  return narrow_in_mode(margin, acosh_fast_value(x), result, nearest);
 }
 
 // asinh and atanh are odd, and their fast values carry the sign of x, exactly odd. (E_r is
 // measured on both signs for atanh from 0.5 up, where its reference is not exactly odd;
 // asinh_imp is, by its reflection, and atanh_imp below 0.5.)
 inline bool asinh_fast(float x, float& result) noexcept {
-  // 2^-26 <= |x| <= 2^26.
-  if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x4c800000u - 0x32800000u) return false;
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::asinh));
-  return round_to_nearest() && margin.narrow_inside_range(asinh_fast_value(x), result);
+  const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
+  // 2^-26 <= |x| <= FLT_MAX.
+  if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
+  const bool nearest = round_to_nearest();
+  // In round-to-nearest the odd polynomial serves below 2^-13 too, under the margin, so that
+  // the branch taken here stays the one between the polynomial and the logarithm.
+  if (__builtin_expect(!nearest, 0) && magnitude < 0x39000000u) {  // |x| < 2^-13
+    result = static_cast<float>(asinh_series(double{x}));
+    return true;
+  }
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::asinh),
+                                          directed_margin_bound(fast_path_ranges::asinh_directed));
+  return narrow_in_mode(margin, asinh_fast_value(x), result, nearest);
 }
 
 inline bool atanh_fast(float x, float& result) noexcept {
+  const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   // 2^-26 <= |x| <= 1 - 2^-20.
-  if ((bits_of(x) & 0x7fffffffu) - 0x32800000u > 0x3f7ffff0u - 0x32800000u) return false;
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::atanh));
-  return round_to_nearest() && margin.narrow_inside_range(atanh_fast_value(x), result);
+  if (magnitude - 0x32800000u > 0x3f7ffff0u - 0x32800000u) return false;
+  if (magnitude < 0x39000000u) {  // |x| < 2^-13: the reference's series, in every mode
+    result = static_cast<float>(atanh_series(double{x}));
+    return true;
+  }
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::atanh),
+                                          directed_margin_bound(fast_path_ranges::atanh));
+  const bool nearest = round_to_nearest();
+  return narrow_in_mode(margin, atanh_fast_value(x), result, nearest);
 }
 
 }  // namespace quorin::math::detail

@@ -313,15 +313,19 @@ TEST_P(FastPathIdentity, NextToTheRoundingThreshold) {
 TEST_P(FastPathIdentity, NextToTheDirectedThreshold) {
   const qd::fast_path_row& row = *GetParam();
   int failures = 0;
+  // Counted over the row's ranges in each mode: a short range may hold few such inputs.
+  std::size_t found_in[4] = {};
+  bool answered_in_directed_modes = false;
   for (const qd::answered_range& r : row) {
     if (!r.rounded() || !r.directed.measured()) continue;
+    answered_in_directed_modes = true;
     const auto threshold = static_cast<std::int64_t>(
         qd::rounding_margin(r.margin_bound(), r.directed_margin_bound())
             .directed_threshold_ulps());
     for (const fp_state& s : quorin_harness::all_fp_states) {
       if ((s.mxcsr & 0x6000) == 0) continue;  // the directed modes only
       const in_state hold(s);
-      std::size_t found = 0;
+      std::size_t& found = found_in[(s.mxcsr >> 13) & 3];
       for (const float sign : {1.0f, -1.0f}) {
         if (sign < 0 && !r.mirrored) continue;
         const float lo = sign > 0 ? r.lo : -r.hi;
@@ -339,9 +343,12 @@ TEST_P(FastPathIdentity, NextToTheDirectedThreshold) {
           if (!same(row, s, in.x, "next to the directed threshold") && ++failures == 10) return;
         }
       }
-      EXPECT_GE(found, 16u) << row.name << " " << r.text << " in " << s.name
-                            << ": too few inputs found near the threshold";
     }
+  }
+  if (!answered_in_directed_modes) return;
+  for (unsigned mode = 1; mode < 4; ++mode) {
+    EXPECT_GE(found_in[mode], 16u) << row.name << " in mode " << mode
+                                   << ": too few inputs found near the threshold";
   }
 }
 

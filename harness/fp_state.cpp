@@ -14,8 +14,14 @@ std::vector<const fp_state*> read_fp_states(std::string_view text, std::string& 
         chosen.push_back(&s);
         known = true;
       }
+    for (const fp_state& s : flushing_directed_states)
+      if (name == "ftz-daz-directed" || name == s.name) {
+        chosen.push_back(&s);
+        known = true;
+      }
     if (!known) {
-      problem = "unknown mode '" + std::string(name) + "' (" + fp_state_names() + " or all)";
+      problem = "unknown mode '" + std::string(name) + "' (" + fp_state_names() +
+                ", all or ftz-daz-directed)";
       return {};
     }
   }
@@ -25,6 +31,7 @@ std::vector<const fp_state*> read_fp_states(std::string_view text, std::string& 
 std::string fp_state_names() {
   std::string names;
   for (const fp_state& s : all_fp_states) names += std::string(names.empty() ? "" : ",") + s.name;
+  for (const fp_state& s : flushing_directed_states) names += std::string(",") + s.name;
   return names;
 }
 

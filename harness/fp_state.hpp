@@ -33,7 +33,20 @@ inline constexpr fp_state all_fp_states[] = {
     {"ftz-daz", mxcsr_default | 0x8040, x87_control_default},
 };
 
-// "nearest,upward" or "all": the states named, in the order given; problem says what is
+// Flush-to-zero and denormals-are-zero with each directed mode: programs built with -Ofast
+// that also change the rounding mode. Named one by one (or "ftz-daz-directed"); "all" means the
+// five states above.
+constexpr fp_state flushing_state(const char* name, std::uint32_t rc) {
+  return {name, rounding_state(name, rc).mxcsr | 0x8040,
+          rounding_state(name, rc).x87_control};
+}
+inline constexpr fp_state flushing_directed_states[] = {
+    flushing_state("ftz-daz-downward", 1),
+    flushing_state("ftz-daz-upward", 2),
+    flushing_state("ftz-daz-towardzero", 3),
+};
+
+// "nearest,upward", "all" or "ftz-daz-directed": the states named, in the order given; problem says what is
 // wrong with the list, if anything.
 std::vector<const fp_state*> read_fp_states(std::string_view text, std::string& problem);
 

@@ -251,6 +251,7 @@ constexpr const char* usage =
 void print_help(const std::vector<sweep>& sweeps) {
   std::printf("%s\n\nmodes:", usage);
   for (const mode& m : quorin_harness::all_fp_states) std::printf(" %s", m.name);
+  for (const mode& m : quorin_harness::flushing_directed_states) std::printf(" %s", m.name);
   std::printf(" (default: all)\nsweeps:");
   for (const sweep& s : sweeps) std::printf(" %s", s.label.c_str());
   std::printf("\n--sample takes 4 to %u patterns per binade (default %u), --threads 1 to %u.\n",

@@ -439,7 +439,6 @@ class sse_flags_guard {
   explicit sse_flags_guard(float& x) noexcept {
     asm volatile("stmxcsr %0" : "=m"(saved_), "+x"(x));
   }
-  bool entry_rounds_to_nearest() const noexcept { return (saved_ & 0x6000) == 0; }
   rounding mode() const noexcept { return rounding_of_mxcsr(saved_); }
   // Writes the saved word back if the arithmetic since entry may have changed it: only
   // inexact can have been raised. v is what the arithmetic produced, so none of it can be

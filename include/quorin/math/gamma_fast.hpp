@@ -606,9 +606,10 @@ inline bool tgamma_fast(float x, float& result) noexcept {
 }
 
 // ln Gamma(x) = -ln x - gamma x for 2^-40 <= x < 2^-26, where the reference takes
-// ln(1/x - gamma): the next term, (pi^2/12) x^2, is below 2^-56 of the result.
+// ln(1/x - gamma): the next term, (pi^2/12) x^2, is below 2^-56 of the result. quick_log's
+// absolute 2^-46.13 is below 2^-50.3 of |ln x| >= 18.
 inline double lgamma_tiny_fast_value(double z) noexcept {
-  return -log_kernel_short(z) - euler_gamma * z;
+  return -quick_log(z) - euler_gamma * z;
 }
 
 // ln Gamma(x) in double for a positive x the fast path answers.
@@ -621,7 +622,6 @@ inline double lgamma_positive_fast_value(double z) noexcept {
     return lgamma_stirling(z);
   }
   if (z >= 0.875) return lgamma_table(z);
-  if (z < 0x1p-26) return lgamma_tiny_fast_value(z);
   // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
   return lgamma_table(1 + z) - log_kernel_short(z);
 }
@@ -644,7 +644,7 @@ inline double lgamma_negative_fast_value(double z, double offset, double& terms)
 inline double lgamma_fast_value(float x, double& terms) noexcept {
   const double z = x;
   if (z > 0) {
-    const double y = lgamma_positive_fast_value(z);
+    const double y = z < 0x1p-26 ? lgamma_tiny_fast_value(z) : lgamma_positive_fast_value(z);
     terms = std::fabs(y);
     return y;
   }
@@ -677,7 +677,11 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
   float narrowed = 0;
   bool answered;
   if (b < 0x80000000) {
-    answered = lgamma_margin.narrow(lgamma_positive_fast_value(x), narrowed, mode);
+    // The tiny arguments apart, so that the common ones pay nothing for them.
+    const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
+                                                         : lgamma_positive_fast_value(x);
+    answered = mode == rounding::nearest ? lgamma_margin.narrow(y, narrowed)
+                                         : lgamma_margin.narrow(y, narrowed, mode);
   } else {
     double terms;
     const double y = mode == rounding::nearest
@@ -686,7 +690,8 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
     // Next to the negative zeros the two terms cancel: answer only where the result keeps a
     // share of them, which turns their error bound into a relative one.
     answered = std::fabs(y) >= lgamma_cancellation_limit * terms &&
-               lgamma_negative_margin.narrow(y, narrowed, mode);
+               (mode == rounding::nearest ? lgamma_negative_margin.narrow(y, narrowed)
+                                          : lgamma_negative_margin.narrow(y, narrowed, mode));
   }
   guard.restore(narrowed);
   if (answered) result = narrowed;

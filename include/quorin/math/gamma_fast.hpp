@@ -439,6 +439,7 @@ class sse_flags_guard {
   explicit sse_flags_guard(float& x) noexcept {
     asm volatile("stmxcsr %0" : "=m"(saved_), "+x"(x));
   }
+  bool rounds_to_nearest() const noexcept { return (saved_ & 0x6000) == 0; }
   rounding mode() const noexcept { return rounding_of_mxcsr(saved_); }
   // Writes the saved word back if the arithmetic since entry may have changed it: only
   // inexact can have been raised. v is what the arithmetic produced, so none of it can be
@@ -552,8 +553,9 @@ inline bool tgamma_narrow_tiny(double y, double bound, rounding mode, float& res
 }
 
 // The fast path of quorin_tgammaf: true with the result stored (and errno, where the reference
-// stores it) when it answers.
-inline bool tgamma_fast(float x, float& result) noexcept {
+// stores it) when it answers. Inlined into the entry point, so that the result stays in a
+// register.
+[[gnu::always_inline]] inline bool tgamma_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffff;
   if (b < 0x80000000) {
@@ -577,24 +579,26 @@ inline bool tgamma_fast(float x, float& result) noexcept {
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);
-  const rounding mode = guard.mode();
-  // From 24 on (x - 1)! is inexact as a double: the x87 unit rounds it.
-  if (b >= 0x41c00000 && b < 0x80000000 && float_is_integer(a) && !x87_rounds_like(mode)) {
+  // From 24 on (x - 1)! is inexact as a double: the x87 unit rounds it. (An integer below
+  // 128 has its low 17 bits clear: the one test most arguments pay.)
+  if ((b & 0x1ffff) == 0 && b >= 0x41c00000 && b < 0x80000000 && float_is_integer(a) &&
+      !x87_rounds_like(guard.mode())) {
     return false;
   }
   float narrowed = 0;
   double y;
   bool answered;
-  if (mode == rounding::nearest) {
+  const bool nearest = guard.rounds_to_nearest();
+  if (nearest) {
     y = tgamma_fast_value<false>(x, 0);
     answered = tgamma_margin.narrow(y, narrowed);
   } else {
-    y = tgamma_fast_value<true>(x, shift_offset(mode));
-    answered = tgamma_margin.narrow(y, narrowed, mode);
+    y = tgamma_fast_value<true>(x, shift_offset(guard.mode()));
+    answered = tgamma_margin.narrow(y, narrowed, guard.mode());
   }
   if (!answered && b >= 0x80000000) {
-    const double bound = mode == rounding::nearest ? tgamma_nearest_bound : tgamma_directed_bound;
-    if (tgamma_narrow_tiny(y, bound, mode, narrowed)) {
+    const double bound = nearest ? tgamma_nearest_bound : tgamma_directed_bound;
+    if (tgamma_narrow_tiny(y, bound, guard.mode(), narrowed)) {
       guard.restore_always(narrowed);
       result = narrowed;
       return true;
@@ -668,30 +672,30 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);
-  const rounding mode = guard.mode();
   // From 24 to 99 the reference takes ln of (x - 1)!, inexact as a double from 24 on and
-  // rounded to it by the x87 unit.
-  if (b >= 0x41c00000 && b < 0x42c80000 && float_is_integer(a) && !x87_rounds_like(mode)) {
+  // rounded to it by the x87 unit. (An integer below 128 has its low 17 bits clear.)
+  if ((b & 0x1ffff) == 0 && b >= 0x41c00000 && b < 0x42c80000 && float_is_integer(a) &&
+      !x87_rounds_like(guard.mode())) {
     return false;
   }
+  const bool nearest = guard.rounds_to_nearest();
+  const rounding mode = guard.mode();
   float narrowed = 0;
   bool answered;
   if (b < 0x80000000) {
     // The tiny arguments apart, so that the common ones pay nothing for them.
     const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
                                                          : lgamma_positive_fast_value(x);
-    answered = mode == rounding::nearest ? lgamma_margin.narrow(y, narrowed)
-                                         : lgamma_margin.narrow(y, narrowed, mode);
+    answered = nearest ? lgamma_margin.narrow(y, narrowed) : lgamma_margin.narrow(y, narrowed, mode);
   } else {
     double terms;
-    const double y = mode == rounding::nearest
-                         ? lgamma_negative_fast_value<false>(x, 0, terms)
+    const double y = nearest ? lgamma_negative_fast_value<false>(x, 0, terms)
                          : lgamma_negative_fast_value<true>(x, shift_offset(mode), terms);
     // Next to the negative zeros the two terms cancel: answer only where the result keeps a
     // share of them, which turns their error bound into a relative one.
     answered = std::fabs(y) >= lgamma_cancellation_limit * terms &&
-               (mode == rounding::nearest ? lgamma_negative_margin.narrow(y, narrowed)
-                                          : lgamma_negative_margin.narrow(y, narrowed, mode));
+               (nearest ? lgamma_negative_margin.narrow(y, narrowed)
+                        : lgamma_negative_margin.narrow(y, narrowed, mode));
   }
   guard.restore(narrowed);
   if (answered) result = narrowed;

@@ -163,7 +163,7 @@ inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
 // In the directed modes, sampled, stride 16: full sweep pending. Largest measured, over the
 // rounded ranges: E_f 2^-47.62 downward, 2^-47.70 upward, 2^-47.67 toward zero (all on
 // (-40, -1]); E_r 2^-49.18 on [7/8, 35.04) downward and upward, 2^-48.23 on (-40, -1] toward
-// zero. Bounds at least 8 x and 16 x those.
+// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those.
 inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
 inline constexpr answered_range tgamma[] = {
@@ -198,8 +198,8 @@ inline constexpr answered_range lgamma_positive[] = {
 };
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
 // In the directed modes, sampled, stride 16: full sweep pending. Largest measured, relative
-// to |A| + |B|: E_f 2^-50.17 on [-16, -2] upward, E_r 2^-49.69 there toward zero. Bounds
-// 16 x those.
+// to |A| + |B|: E_f 2^-49.66 on (-2^23, -2^-26] downward and toward zero, E_r 2^-49.59 there
+// toward zero (2^-49.69 on [-16, -2]). Bounds 12 x (E_f) and 22 x (E_r) those.
 inline constexpr directed_bounds lgamma_negative_directed = {
     {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}};
 inline constexpr answered_range lgamma_negative[] = {

@@ -93,20 +93,102 @@ void stepping_inputs(std::vector<float>& x, std::vector<float>& y) {
   fill(y, 16, [](source& s) { return (s.chance(0.5) ? -1 : 1) * s.decades(-30, 30); });
 }
 
+// The ranges. Each draws a float and redraws one that falls outside the interval, so that a
+// rounding at the ends never lets an input through; magnitudes over many binades are spread
+// evenly over the binades.
+template <class Draw, class Inside>
+void fill_inside(std::vector<float>& v, std::uint32_t seed, Draw draw, Inside inside) {
+  fill(v, seed, [&](source& s) {
+    float f;
+    do f = static_cast<float>(draw(s));
+    while (!inside(f));
+    return f;
+  });
+}
+double signed_binades(source& s, double lo, double hi) {
+  const double m = std::exp2(s.uniform(lo, hi));
+  return s.chance(0.5) ? -m : m;
+}
+
+// tgamma: results beyond the float range (from 35.04 up; ERANGE), within the fast path's
+// table up to 36 and beyond it; and below -36, where they are subnormal or zero.
+void tgamma_overflow(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 101, [](source& s) { return s.uniform(36, 50); },
+              [](float f) { return f >= 36 && f <= 50; });
+}
+void tgamma_below_overflow(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 102, [](source& s) { return s.uniform(35.05, 36); },
+              [](float f) { return f >= 35.05f && f <= 36; });
+}
+void tgamma_subnormal(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 103, [](source& s) { return s.uniform(-40, -36); },
+              [](float f) { return f > -40 && f < -36 && !near_pole(f); });
+}
+// expm1: arguments so small that the result is x itself, and very negative ones, where the
+// result is -1 or within a few units of it.
+void expm1_tiny(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 104, [](source& s) { return signed_binades(s, -52, -26); }, [](float f) {
+    return std::fabs(f) >= 0x1p-52f && std::fabs(f) < 0x1p-26f;
+  });
+}
+void expm1_minus_one(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 105, [](source& s) { return s.uniform(-1e4, -704); },
+              [](float f) { return f >= -1e4f && f <= -704; });
+}
+void expm1_negative(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 106, [](source& s) { return s.uniform(-700, -25); },
+              [](float f) { return f >= -700 && f <= -25; });
+}
+// lgamma: tiny arguments, where ln Gamma(x) is -ln x, and the rest of (0, 7/8).
+void lgamma_tiny(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 107, [](source& s) { return std::exp2(s.uniform(-40, -26)); },
+              [](float f) { return f >= 0x1p-40f && f < 0x1p-26f; });
+}
+void lgamma_below_seven_eighths(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 108, [](source& s) { return s.uniform(0, 0.875); },
+              [](float f) { return f > 0 && f < 0.875f; });
+}
+// acosh and asinh beyond 2^26, where both are ln 2|x| to double precision.
+void acosh_large(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 109, [](source& s) { return std::exp2(s.uniform(26, 100)); },
+              [](float f) { return f >= 0x1p26f && f <= 0x1p100f; });
+}
+void asinh_large(std::vector<float>& x, std::vector<float>&) {
+  fill_inside(x, 110, [](source& s) { return signed_binades(s, 26, 100); }, [](float f) {
+    return std::fabs(f) >= 0x1p26f && std::fabs(f) <= 0x1p100f;
+  });
+}
+
 }  // namespace
+
+const std::vector<input_set>& range_table() {
+  static const std::vector<input_set> table = {
+      {"tgammaf", "overflow", "[36, 50]", tgamma_overflow},
+      {"tgammaf", "below-overflow", "[35.05, 36]", tgamma_below_overflow},
+      {"tgammaf", "subnormal", "(−40, −36)", tgamma_subnormal},
+      {"lgammaf", "tiny", "[2^-40, 2^-26)", lgamma_tiny},
+      {"lgammaf", "below-0.875", "(0, 7/8)", lgamma_below_seven_eighths},
+      {"expm1f", "tiny", "±[2^-52, 2^-26)", expm1_tiny},
+      {"expm1f", "minus-one", "[−10^4, −704]", expm1_minus_one},
+      {"expm1f", "negative", "[−700, −25]", expm1_negative},
+      {"acoshf", "large", "[2^26, 2^100]", acosh_large},
+      {"asinhf", "large", "±[2^26, 2^100]", asinh_large},
+  };
+  return table;
+}
 
 const std::vector<function_row>& function_table() {
   static const std::vector<function_row> table = {
-      {"erff", erf_inputs},
-      {"erfcf", erf_inputs},
-      {"tgammaf", tgamma_inputs},
-      {"lgammaf", lgamma_inputs},
+      {"erff", erf_inputs, true},
+      {"erfcf", erf_inputs, true},
+      {"tgammaf", tgamma_inputs, true},
+      {"lgammaf", lgamma_inputs, true},
       {"log1pf", log1p_inputs},
-      {"expm1f", expm1_inputs},
-      {"acoshf", acosh_inputs},
-      {"asinhf", asinh_inputs},
-      {"atanhf", atanh_inputs},
-      {"cbrtf", cbrt_inputs},
+      {"expm1f", expm1_inputs, true},
+      {"acoshf", acosh_inputs, true},
+      {"asinhf", asinh_inputs, true},
+      {"atanhf", atanh_inputs, true},
+      {"cbrtf", cbrt_inputs, true},
       {"roundf", rounding_inputs},
       {"truncf", rounding_inputs},
       {"lroundf", rounding_inputs},

@@ -7,9 +7,16 @@
 // dependency on the previous result (its bits, masked with a zero the compiler cannot see), so
 // a call starts only when the one before has finished.
 //
+// --modes times the loops in other floating-point states as well, in the same process and on
+// the same inputs: the directed rounding modes (the special functions only) and flush-to-zero
+// with denormals-are-zero (every function), so that a state's cost is its ratio to the same
+// loop in round-to-nearest moments before. --sets adds named argument ranges (functions.cpp).
+// Every benchmark is named MEASURE/FUNCTION/SET/STATE/SIDE.
+//
 // With --fall-through it prints, for each function with a fast path, how many of its inputs
-// the fast path leaves to the reference algorithm. With --ftz-daz every loop runs with
-// flush-to-zero and denormals-are-zero set, as in a program built with -Ofast.
+// the fast path leaves to the reference algorithm, per set and state. With --ftz-daz every
+// loop runs with flush-to-zero and denormals-are-zero set on top of its state, as in a
+// program built with -Ofast.
 //
 // With --count the program instead runs each loop a fixed number of times between callgrind
 // client requests, so that callgrind reports the instructions of each function on its own.
@@ -17,9 +24,11 @@
 #include <dlfcn.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +37,13 @@
 #include "functions.hpp"
 #include "harness/command_line.hpp"
 #include "harness/exported_interface.hpp"
+#include "harness/fp_state.hpp"
 #include "quorin/math/bits.hpp"
 
 namespace quorin_bench {
 namespace {
 
+using quorin_harness::fp_state;
 using quorin_interface::signature;
 
 using quorin::math::detail::bits_of;
@@ -88,17 +99,69 @@ struct kernel<signature::f_fld> {
   }
 };
 
+// The states beyond the five that the library is proven in: flush-to-zero alone and
+// denormals-are-zero alone, to tell which of the two bits a cost under FTZ/DAZ comes from.
+constexpr fp_state ftz_only = {"ftz", quorin_harness::mxcsr_default | 0x8000,
+                               quorin_harness::x87_control_default};
+constexpr fp_state daz_only = {"daz", quorin_harness::mxcsr_default | 0x0040,
+                               quorin_harness::x87_control_default};
+
+bool is_directed(const fp_state& s) {
+  return (s.mxcsr >> 13 & 3) != 0;
+}
+
+// A state for the life of one loop, in both units (fesetround sets both too); the caller's
+// MXCSR and x87 control word come back at the end, before the framework does its arithmetic.
+class scoped_fp_state {
+ public:
+  explicit scoped_fp_state(const fp_state& s) {
+    asm volatile("stmxcsr %0" : "=m"(mxcsr_));
+    asm volatile("fnstcw %0" : "=m"(x87_control_));
+    quorin_harness::enter_fp_state(s);
+  }
+  ~scoped_fp_state() {
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
+    asm volatile("fldcw %0" : : "m"(x87_control_));
+  }
+  scoped_fp_state(const scoped_fp_state&) = delete;
+  scoped_fp_state& operator=(const scoped_fp_state&) = delete;
+
+ private:
+  std::uint32_t mxcsr_;
+  std::uint16_t x87_control_;
+};
+
+// One function of one library in one state on one input set, ready to call.
+struct subject {
+  std::string function;  // C99 name, or "floor1" / "floor2"
+  std::string set;       // "main" or the name of a range
+  std::string label;     // the range's interval; empty for the main inputs
+  std::string side;      // "quorin", "libm" or "floor"
+  void* address;
+  signature sig;
+  const inputs* in;
+  const fp_state* state;
+
+  std::string name() const { return function + "/" + set + "/" + state->name + "/" + side; }
+};
+
 template <signature S, bool Chained>
-void timed_loop(benchmark::State& state, void* f, const inputs* in) {
+void timed_loop(benchmark::State& state, const subject* s) {
+  if (!s->label.empty()) state.SetLabel(s->label);
+  void* const f = s->address;
+  const inputs& in = *s->in;
   const std::uint32_t zero = opaque_zero();
   std::uint32_t dep = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < input_count; ++i) {
-      const std::uint32_t r = kernel<S>::call(f, *in, i, Chained ? dep : 0);
-      if (Chained)
-        dep = r & zero;
-      else
-        benchmark::DoNotOptimize(r);
+  {
+    const scoped_fp_state in_state(*s->state);
+    for (auto _ : state) {
+      for (int i = 0; i < input_count; ++i) {
+        const std::uint32_t r = kernel<S>::call(f, in, i, Chained ? dep : 0);
+        if (Chained)
+          dep = r & zero;
+        else
+          benchmark::DoNotOptimize(r);
+      }
     }
   }
   benchmark::DoNotOptimize(dep);
@@ -111,7 +174,7 @@ void counted_loop(void* f, const inputs& in, int passes) {
     for (int i = 0; i < input_count; ++i) benchmark::DoNotOptimize(kernel<S>::call(f, in, i, 0));
 }
 
-using timed_fn = void (*)(benchmark::State&, void*, const inputs*);
+using timed_fn = void (*)(benchmark::State&, const subject*);
 using counted_fn = void (*)(void*, const inputs&, int);
 
 template <signature S>
@@ -139,15 +202,6 @@ loop_set loops_for(signature s) {
   std::abort();
 }
 
-// One function of one library, ready to call.
-struct subject {
-  std::string function;  // C99 name, or "floor1" / "floor2"
-  std::string side;      // "quorin", "libm" or "floor"
-  void* address;
-  signature sig;
-  const inputs* in;
-};
-
 void* open_or_die(const char* path) {
   return quorin_interface::open_shared_object("quorin-bench", path);
 }
@@ -169,12 +223,67 @@ struct options {
   bool count = false;
   bool fall_through = false;
   bool ftz_daz = false;
+  bool modes_reversed = false;
+  bool list_sets = false;
   int passes = 4;
+  std::vector<const fp_state*> states;  // default: nearest
+  bool main_set = true;
+  std::vector<const input_set*> ranges;
 };
 
 constexpr const char* usage =
-    "usage: quorin-bench [--library=PATH] [--libm=PATH] [--libm-first] [--count [--passes=N]] "
-    "[--fall-through] [--ftz-daz] [Google Benchmark's options]";
+    "usage: quorin-bench [--library=PATH] [--libm=PATH] [--libm-first] [--modes=LIST] "
+    "[--modes-reversed] [--sets=LIST] [--list-sets] [--count [--passes=N]] [--fall-through] "
+    "[--ftz-daz] [Google Benchmark's options]";
+
+// "nearest,downward" or "all" (the five states the library is proven in), the harness's
+// other states (FTZ/DAZ with a directed mode), and ftz, daz.
+std::string read_states(std::string_view text, std::vector<const fp_state*>& states) {
+  states.clear();
+  std::vector<std::string_view> names;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    names.push_back(text.substr(at, comma - at));
+    at = comma + 1;
+  }
+  for (std::string_view name : names) {
+    if (name == ftz_only.name || name == daz_only.name) {
+      states.push_back(name == ftz_only.name ? &ftz_only : &daz_only);
+      continue;
+    }
+    std::string problem;
+    const auto known = quorin_harness::read_fp_states(name, problem);
+    if (!problem.empty())
+      return "unknown mode '" + std::string(name) + "' (" + quorin_harness::fp_state_names() +
+             ", all, ftz-daz-directed, ftz or daz)";
+    states.insert(states.end(), known.begin(), known.end());
+  }
+  return std::string();
+}
+
+// "main", "ranges" (every range), "all" (both), or ranges by name, "expm1f/tiny".
+std::string read_sets(std::string_view text, options& o) {
+  o.main_set = false;
+  o.ranges.clear();
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string_view name = text.substr(at, comma - at);
+    at = comma + 1;
+    bool known = name == "main" || name == "all";
+    if (known) o.main_set = true;
+    for (const input_set& r : range_table()) {
+      if (name == "ranges" || name == "all" || name == std::string(r.function) + "/" + r.name) {
+        if (std::find(o.ranges.begin(), o.ranges.end(), &r) == o.ranges.end())
+          o.ranges.push_back(&r);
+        known = true;
+      }
+    }
+    if (!known)
+      return "unknown input set '" + std::string(name) +
+             "' (main, ranges, all, or FUNCTION/RANGE as --list-sets lists)";
+  }
+  return std::string();
+}
 
 // The program's own options; nullopt to go on, or the exit status. Google Benchmark's are
 // left in argv.
@@ -193,6 +302,11 @@ std::optional<int> take_options(int& argc, char** argv, options& o) {
       .flag("--count", o.count)
       .flag("--fall-through", o.fall_through)
       .flag("--ftz-daz", o.ftz_daz)
+      .flag("--modes-reversed", o.modes_reversed)
+      .word("--modes", "a list of states",
+            [&o](std::string_view v) { return read_states(v, o.states); })
+      .word("--sets", "a list of input sets", [&o](std::string_view v) { return read_sets(v, o); })
+      .flag("--list-sets", o.list_sets)
       .number("--passes", o.passes, 1, 1000)
       .keep_unknown(kept);
   if (const auto status = parser.parse(argc - 1, argv + 1)) return status;
@@ -208,74 +322,118 @@ int main(int argc, char** argv) {
   using namespace quorin_bench;
   options opt;
   if (const auto status = take_options(argc, argv, opt)) return *status;
+  if (opt.list_sets) {
+    for (const input_set& r : range_table()) std::printf("%s/%s %s\n", r.function, r.name, r.label);
+    return 0;
+  }
+  if (opt.states.empty()) opt.states.push_back(&quorin_harness::all_fp_states[0]);
+  // --ftz-daz adds both bits to every state; the copies keep the states' names.
+  std::deque<fp_state> with_ftz_daz;
+  if (opt.ftz_daz) {
+    for (const fp_state*& s : opt.states) {
+      with_ftz_daz.push_back(*s);
+      with_ftz_daz.back().mxcsr |= 0x8040u;
+      s = &with_ftz_daz.back();
+    }
+  }
+  std::vector<const fp_state*> state_order = opt.states;
+  if (opt.modes_reversed) std::reverse(state_order.begin(), state_order.end());
+  const fp_state& first_state = *opt.states[0];
+
   void* library = open_or_die(opt.library.c_str());
   void* libm = open_or_die(opt.libm.c_str());
   void* floor = open_or_die(QUORIN_BENCH_FLOOR);
 
-  const auto& table = function_table();
-  std::vector<inputs> data(table.size() + 1);
-  std::vector<subject> subjects;
+  // The input sets: the main inputs of every function, then the ranges chosen.
+  struct input_group {
+    const char* function;
+    std::string set, label;
+    input_maker make;
+    bool every_mode;
+  };
+  std::vector<input_group> groups;
+  if (opt.main_set)
+    for (const function_row& row : function_table())
+      groups.push_back({row.name, "main", "", row.inputs, row.every_mode});
+  for (const input_set* r : opt.ranges)
+    groups.push_back({r->function, r->name, r->label, r->inputs, true});
 
-  // The floors run on the sign functions' inputs (any finite floats would do).
-  {
-    inputs& in = data.back();
+  std::deque<inputs> data;  // stable addresses for the subjects
+  std::vector<subject> subjects;
+  auto fill = [&data](input_maker make) -> const inputs& {
+    inputs& in = data.emplace_back();
     std::vector<float> x, y;
-    row_of("copysignf").inputs(x, y);
-    for (float f : x) in.x.push_back(bits_of(f));
+    make(x, y);
+    for (float f : x) in.x.push_back(quorin::math::detail::bits_of(f));
     in.y = y;
-    subjects.push_back({"floor1", "floor", symbol_or_die(floor, "quorin_bench_floorf"),
-                        signature::f_f, &in});
-    subjects.push_back({"floor2", "floor", symbol_or_die(floor, "quorin_bench_floor2f"),
-                        signature::f_ff, &in});
+    for (float f : y) in.y_long.push_back(f);
+    return in;
+  };
+
+  // The floors run on the sign functions' inputs (any finite floats would do), in the first
+  // state chosen.
+  if (opt.main_set) {
+    const inputs& in = fill(row_of("copysignf").inputs);
+    subjects.push_back({"floor1", "main", "", "floor", symbol_or_die(floor, "quorin_bench_floorf"),
+                        signature::f_f, &in, &first_state});
+    subjects.push_back({"floor2", "main", "", "floor", symbol_or_die(floor, "quorin_bench_floor2f"),
+                        signature::f_ff, &in, &first_state});
   }
-  for (std::size_t k = 0; k < table.size(); ++k) {
-    const function_row& row = table[k];
-    const quorin_interface::exported_function& f = quorin_interface::exported(row.name);
+  struct checked_group {
+    const input_group* group;
+    const inputs* in;
+  };
+  std::vector<checked_group> timed_groups;
+  for (const input_group& g : groups) {
+    const quorin_interface::exported_function& f = quorin_interface::exported(g.function);
     const std::string ours(f.symbol);
     void* mine = dlsym(library, ours.c_str());
     if (!mine) {
       std::fprintf(stderr, "quorin-bench: %s not in the library, skipped\n", ours.c_str());
       continue;
     }
-    inputs& in = data[k];
-    std::vector<float> x, y;
-    row.inputs(x, y);
-    for (float f : x) in.x.push_back(bits_of(f));
-    in.y = y;
-    for (float f : y) in.y_long.push_back(f);
-    const subject a{row.name, "quorin", mine, f.sig, &in};
-    const subject b{row.name, "libm", symbol_or_die(libm, row.name), f.sig, &in};
-    subjects.push_back(opt.libm_first ? b : a);
-    subjects.push_back(opt.libm_first ? a : b);
+    void* theirs = symbol_or_die(libm, g.function);
+    const inputs& in = fill(g.make);
+    timed_groups.push_back({&g, &in});
+    for (const fp_state* state : state_order) {
+      // The directed modes change nothing in the functions that are exact or call the
+      // platform's own: only the special functions are timed in them.
+      if (is_directed(*state) && !g.every_mode) continue;
+      const subject a{g.function, g.set, g.label, "quorin", mine, f.sig, &in, state};
+      const subject b{g.function, g.set, g.label, "libm", theirs, f.sig, &in, state};
+      subjects.push_back(opt.libm_first ? b : a);
+      subjects.push_back(opt.libm_first ? a : b);
+    }
   }
 
   if (opt.fall_through) {
-    for (std::size_t k = 0; k < table.size(); ++k) {
-      const fast_path fast = fast_path_of(table[k].name);
+    for (const checked_group& c : timed_groups) {
+      const fast_path fast = fast_path_of(c.group->function);
       if (!fast) continue;
-      int falls = 0;
-      for (const std::uint32_t b : data[k].x) {
-        float result;
-        if (!fast(float_from_bits(b), result)) ++falls;
+      for (const fp_state* state : opt.states) {
+        if (is_directed(*state) && !c.group->every_mode) continue;
+        int falls = 0;
+        {
+          const scoped_fp_state in_state(*state);
+          for (const std::uint32_t b : c.in->x) {
+            float result;
+            if (!fast(quorin::math::detail::float_from_bits(b), result)) ++falls;
+          }
+        }
+        std::printf("fall-through %s %s %s %d %d\n", c.group->function, c.group->set.c_str(),
+                    state->name, falls, input_count);
       }
-      std::printf("fall-through %s %d %d\n", table[k].name, falls, input_count);
     }
     return 0;
-  }
-
-  if (opt.ftz_daz) {
-    std::uint32_t mxcsr;
-    asm volatile("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr |= 0x8040u;  // flush-to-zero and denormals-are-zero
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
   }
 
   if (opt.count) {
     // One untimed pass first, so that lazy binding and first-use statics are not counted.
     for (const subject& s : subjects) {
       const loop_set l = loops_for(s.sig);
+      const scoped_fp_state in_state(*s.state);
       l.counted(s.address, *s.in, 1);
-      const std::string label = s.function + "/" + s.side;
+      const std::string label = s.name();
       CALLGRIND_ZERO_STATS;
       l.counted(s.address, *s.in, opt.passes);
       CALLGRIND_DUMP_STATS_AT(label.c_str());
@@ -288,8 +446,8 @@ int main(int argc, char** argv) {
     for (const subject& s : subjects) {
       const loop_set l = loops_for(s.sig);
       const timed_fn fn = std::strcmp(measure, "throughput") == 0 ? l.throughput : l.latency;
-      const std::string name = std::string(measure) + "/" + s.function + "/" + s.side;
-      benchmark::RegisterBenchmark(name.c_str(), fn, s.address, s.in);
+      const std::string name = std::string(measure) + "/" + s.name();
+      benchmark::RegisterBenchmark(name.c_str(), fn, &s);
     }
   }
   benchmark::Initialize(&argc, argv);

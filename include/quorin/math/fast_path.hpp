@@ -70,6 +70,14 @@ inline rounding rounding_direction() noexcept {
   return static_cast<rounding>((~away & 1) | ((~away >> 31) & 2));
 }
 
+// The same two steps on one probe word, for a fast path that tests for round-to-nearest
+// first and decodes the direction only when it is not: one addition, no copy of its
+// operands kept for a second.
+inline constexpr std::uint64_t nearest_probe = 0xbf8000013f800001ull;
+inline constexpr rounding rounding_of_probe(std::uint64_t away) noexcept {
+  return static_cast<rounding>((~away & 1) | ((~away >> 31) & 2));
+}
+
 // True only when the current rounding direction is to nearest. Compared as integers: two
 // exact bit patterns, no unordered cases to branch on.
 inline bool round_to_nearest() noexcept { return rounding_probe() == 0xbf8000013f800001ull; }

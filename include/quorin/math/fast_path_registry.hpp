@@ -61,7 +61,9 @@ inline double erfc_fast(float x) {
   const double e = erf_fast_value(std::fabs(double{x}));
   return x < 0 ? 1 + e : 1 - e;
 }
-inline double expm1_fast(float x) { return expm1_fast_value(x); }
+inline double expm1_fast(float x) {
+  return expm1_fast_value_at(x, rounding_direction());
+}
 inline double cbrt_fast(float x) { return cbrt_fast_value(x); }
 inline double acosh_fast(float x) { return acosh_fast_value(x); }
 inline double asinh_fast(float x) { return asinh_fast_value(x); }

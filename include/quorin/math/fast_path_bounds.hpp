@@ -190,7 +190,8 @@ inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
 // In the directed modes, sampled, stride 16: full sweep pending. Largest measured, over the
 // rounded ranges: E_f 2^-47.62 downward, 2^-47.70 upward, 2^-47.67 toward zero (all on
 // (-40, -1]); E_r 2^-49.18 on [7/8, 35.04) downward and upward, 2^-48.23 on (-40, -1] toward
-// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those.
+// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those. The full sweep of
+// [2^-26, 7/8) (a726bca's fast path, the reference as here) gives E_r 2^-49.77 downward.
 inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
 inline constexpr answered_range tgamma[] = {
@@ -213,6 +214,8 @@ inline constexpr error_bound lgamma_positive_bound = {0x1p-46, 0x1p-46};
 // at least 3.8 x (E_f, near its analysis) and 16 x (E_r) those.
 inline constexpr directed_bounds lgamma_positive_directed = {
     {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}};
+// [2^-40, 2^-26) measured on every float in all four modes: E_f at most 2^-49.24 (toward
+// zero), E_r at most 2^-51.97 (x4: 2^-49.97).
 inline constexpr answered_range lgamma_positive[] = {
     {"[2^-40, 2^-26)", 0x1p-40f, 0x1.fffffep-27f, false, lgamma_positive_bound,
      lgamma_positive_directed},

@@ -4,9 +4,14 @@
 
 #include <cfenv>
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <numeric>
+#include <string_view>
 
 #include "bit_patterns.hpp"
+#include "harness/fp_state.hpp"
+#include "quorin/math/fast_path_registry.hpp"
 #include "quorin/math/gamma.hpp"
 #include "quorin/math/entry_frames/lgammaf_frame.hpp"
 #include "quorin/math/entry_frames/tgammaf_frame.hpp"
@@ -283,6 +288,15 @@ reference_result reference_of(float x) {
 constexpr auto tgamma_reference = reference_of<detail::reference_tgammaf>;
 constexpr auto lgamma_reference = reference_of<detail::reference_lgammaf>;
 
+reference_result reference_of_row(const detail::fast_path_row& row, float x) {
+  reference_result r;
+  r.error = errno_after([&] { r.bits = bits_of(row.frame(x)); });
+  return r;
+}
+float (*exported_of(std::string_view name))(float) {
+  return name == "tgammaf" ? quorin_tgammaf : quorin_lgammaf;
+}
+
 void expect_same_as_reference(float (*f)(float), reference_result (*reference)(float),
                               float x, const char* what) {
   const reference_result expected = reference(x);
@@ -337,6 +351,147 @@ TEST(GammaFastPaths, MatchTheReferenceAtEveryEdge) {
     expect_same_as_reference(quorin_lgammaf, lgamma_reference, x, "lgammaf");
   }
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Holds a floating-point state (rounding of both units, flush-to-zero) for its lifetime.
+class held_state {
+ public:
+  explicit held_state(const quorin_harness::fp_state& s) { quorin_harness::enter_fp_state(s); }
+  ~held_state() { quorin_harness::enter_fp_state(quorin_harness::all_fp_states[0]); }
+  held_state(const held_state&) = delete;
+  held_state& operator=(const held_state&) = delete;
+};
+
+// Overflow is answered without the Lanczos sum: the value narrow_result gives in each
+// direction for a finite double above FLT_MAX, and +inf in every direction where gamma_imp
+// overflows itself.
+TEST(GammaFastPaths, OverflowTakesTheValueOfEachMode) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float max = std::numeric_limits<float>::max();
+  const struct {
+    float x;
+    float nearest, downward, upward, toward_zero;
+  } cases[] = {
+      {0x1.18522p+5f, inf, max, inf, max},  // the first float whose Gamma exceeds FLT_MAX
+      {36, inf, max, inf, max},
+      {50, inf, max, inf, max},
+      {170, inf, max, inf, max},  // Gamma(170) = 4.3e304, still a double
+      {172, inf, inf, inf, inf},  // beyond DBL_MAX: gamma_imp's own overflow
+      {1e30f, inf, inf, inf, inf},
+      {inf, inf, inf, inf, inf},
+  };
+  for (const auto& c : cases) {
+    const float expected[] = {c.nearest, c.downward, c.upward, c.toward_zero};
+    for (int mode = 0; mode < 4; ++mode) {
+      const held_state hold(quorin_harness::all_fp_states[mode]);
+      float answer;
+      ASSERT_TRUE(detail::tgamma_fast(c.x, answer)) << std::hexfloat << c.x;
+      float result;
+      const int error = errno_after([&] { result = quorin_tgammaf(c.x); });
+      EXPECT_EQ(bits_of(result), bits_of(expected[mode]))
+          << std::hexfloat << c.x << " in " << quorin_harness::all_fp_states[mode].name;
+      EXPECT_EQ(error, ERANGE) << std::hexfloat << c.x;
+    }
+  }
+  // The float below the first overflow is finite, and (170, 172) is the reference's.
+  float answer;
+  EXPECT_EQ(quorin_tgammaf(0x1.18521ep+5f), 0x1.ffff02p+127f);
+  EXPECT_FALSE(detail::tgamma_fast(171.0f, answer));
+  EXPECT_FALSE(detail::tgamma_fast(std::nextafter(172.0f, 0.0f), answer));
+}
+
+// Where the reference reads (x - 1)! from the long double table and the conversion to double
+// is inexact, it rounds in the x87 unit's mode: the fast paths answer only for callers whose
+// x87 mode is the SSE one, and give the reference's result in all sixteen pairings.
+TEST(GammaFastPaths, DeclineTheFactorialsWhenTheX87ModeDiffers) {
+  for (std::uint32_t sse = 0; sse < 4; ++sse) {
+    for (std::uint32_t x87 = 0; x87 < 4; ++x87) {
+      const quorin_harness::fp_state state = {
+          "mixed", quorin_harness::mxcsr_default | sse << 13,
+          static_cast<std::uint16_t>(quorin_harness::x87_control_default | x87 << 10)};
+      const held_state hold(state);
+      for (int k = 2; k < 100; ++k) {
+        const float x = static_cast<float>(k);
+        float answer;
+        if (sse != x87 && k >= 24) {
+          if (k < 36) {
+            EXPECT_FALSE(detail::tgamma_fast(x, answer)) << k << " " << sse << x87;
+          }
+          EXPECT_FALSE(detail::lgamma_fast(x, answer)) << k << " " << sse << x87;
+        }
+        if (k < 36) {
+          EXPECT_EQ(bits_of(quorin_tgammaf(x)), tgamma_reference(x).bits) << k << " " << sse << x87;
+        }
+        EXPECT_EQ(bits_of(quorin_lgammaf(x)), lgamma_reference(x).bits) << k << " " << sse << x87;
+      }
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// (-40, -34): the results below 2^-127 are answered on the subnormal grid, zero among its
+// points, in every state; the same bits, errno (ERANGE) and untouched flags as the reference.
+TEST(GammaFastPaths, AnswerTinyResultsOnTheSubnormalGrid) {
+  for (const quorin_harness::fp_state& s : quorin_harness::all_fp_states) {
+    const held_state hold(s);
+    int answered = 0;
+    for (std::uint32_t b = bits_of(-34.0f); b < bits_of(-40.0f); b += 4099) {
+      const float x = float_from_bits(b);
+      if (std::floor(x) == x) continue;
+      float answer;
+      if (detail::tgamma_fast(x, answer) && std::fabs(answer) < 0x1p-126f) ++answered;
+      expect_same_as_reference(quorin_tgammaf, tgamma_reference, x, s.name);
+    }
+    EXPECT_GT(answered, 200) << s.name;
+  }
+}
+
+// The directed modes' threshold: in each directed mode, inputs whose fast value lies between
+// a quarter of the directed margin and 16 times it from a float (the boundaries there); the
+// fast path declines those inside the margin, and every one matches the reference.
+TEST(GammaFastPaths, NextToTheDirectedThreshold) {
+  for (const char* name : {"tgammaf", "lgammaf"}) {
+    const detail::fast_path_row& row = *detail::find_fast_path(name);
+    for (int mode = 1; mode < 4; ++mode) {
+      const quorin_harness::fp_state& s = quorin_harness::all_fp_states[mode];
+      const held_state hold(s);
+      std::size_t found = 0;
+      for (const detail::answered_range& r : row) {
+        if (!r.rounded()) continue;
+        const std::uint64_t threshold =
+            detail::rounding_margin(r.margin_bound(), r.directed_margin_bound())
+                .directed_threshold_ulps();
+        ASSERT_GT(threshold, 0u) << name << " " << r.text;
+        const std::uint32_t lo = bits_of(r.lo), hi = bits_of(r.hi);
+        const std::uint32_t first = std::min(lo, hi), count = std::max(lo, hi) - first + 1;
+        std::uint32_t step = static_cast<std::uint32_t>(count * 0.6180339887498949) | 1;
+        while (std::gcd(step, count) != 1) step += 2;
+        std::uint64_t k = 0;
+        std::size_t here = 0;
+        for (std::uint32_t i = 0; i < count && i < (1u << 22) && here < 8; ++i) {
+          const float x = float_from_bits(static_cast<std::uint32_t>(first + k));
+          k = (k + step) % count;
+          if (x < 0 && std::floor(x) == x) continue;
+          const std::uint64_t dropped = bits_of(row.fast_value(x)) & ((1u << 29) - 1);
+          const std::uint64_t d = std::min<std::uint64_t>(dropped, (1u << 29) - dropped);
+          if (d < threshold / 4 || d > 16 * threshold) continue;
+          ++here;
+          float answer;
+          if (d <= threshold) {
+            EXPECT_FALSE(row.fast(x, answer)) << name << std::hexfloat << " " << x << " in "
+                                              << s.name << " lies inside the margin";
+          }
+          const reference_result expected = reference_of_row(row, x);
+          float result;
+          const int error = errno_after([&] { result = exported_of(name)(x); });
+          EXPECT_EQ(bits_of(result), expected.bits) << name << std::hexfloat << " " << x;
+          EXPECT_EQ(error, expected.error) << name << std::hexfloat << " " << x;
+        }
+        found += here;
+      }
+      EXPECT_GE(found, 16u) << name << " in " << s.name;
+    }
+  }
 }
 
 }  // namespace

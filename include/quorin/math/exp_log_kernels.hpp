@@ -6,6 +6,8 @@
 //
 //   exp_kernel(x)           e^x, -708 <= x <= 709.7; relative error below 2^-52.8 (half an
 //                           ulp plus 2^-60).
+//   exp_kernel(x, offset)   the same reduction made exact in every rounding direction, for
+//                           fast paths that answer in the directed modes too.
 //   log_kernel_short(x)     ln x in plain double, x a positive normal double, by a table of
 //                           1/c and ln(1/c): error below 2^-51.8 |ln x| + 2^-53
 //                           (the 2^-53 only when x has more than 40 significant bits, from the
@@ -630,6 +632,21 @@ inline exp_argument exp_reduce(double x) noexcept {
   return {k, (x - k_value * step_hi) - k_value * step_lo};
 }
 
+// exp_reduce in any rounding direction. The shifted sum is positive, so it rounds down in
+// downward and toward-zero and up in upward; moving x 128/ln2 by offset first (+1/2 for the
+// first two, -1/2 for upward, 0 in round-to-nearest) makes that rounding land on a nearest
+// integer again. The two extra roundings, of the product and of the offset sum, each move it
+// by at most an ulp of x 128/ln2 (below 2^-35 on the kernel's domain): |x 128/ln2 - k| stays
+// within 1/2 + 2^-34, so |r| within ln2/256 + 2^-40, inside the 2^-30 by which the
+// polynomial's domain is widened. k step_hi and x - k step_hi stay exact in every direction.
+inline exp_argument exp_reduce(double x, double offset) noexcept {
+  using namespace exp_constants;
+  const double shifted = (x * inverse_step + offset) + exp_shift;
+  const double k_value = shifted - exp_shift;
+  const auto k = static_cast<std::int64_t>(bits_of(shifted) - bits_of(exp_shift));
+  return {k, (x - k_value * step_hi) - k_value * step_lo};
+}
+
 inline exp_reduced exp_from_remainder(const exp_argument& a) noexcept {
   const double_double t = kernel_tables::exp2_fractions[a.k & 127];
   // k >> 7 is floor(k / 128): GCC shifts signed integers arithmetically.
@@ -643,6 +660,13 @@ inline exp_reduced exp_reduction(double x) noexcept {
 // e^x. 2^e is a normal double on the kernel's domain, so the scaling is exact.
 inline double exp_kernel(double x) noexcept {
   const exp_reduced e = exp_reduction(x);
+  return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
+}
+
+// e^x in any rounding direction, offset as for exp_reduce(x, offset): each of its roundings
+// may now err by a whole unit.
+inline double exp_kernel(double x, double offset) noexcept {
+  const exp_reduced e = exp_from_remainder(exp_reduce(x, offset));
   return (e.t_hi + (e.t_hi * e.p + e.t_lo)) * e.two_e;
 }
 

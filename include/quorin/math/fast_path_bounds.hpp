@@ -289,28 +289,56 @@ inline constexpr answered_range atanh[] = {
 // E_f from the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's
 // 2^-52.8 and four roundings: about 2^-47.9. E_r the rest of the margin, 2^-45.4.
 inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
+// In the directed modes, sampled, stride 16: full sweep pending. Largest measured, over the
+// rounded ranges: E_f 2^-47.62 downward, 2^-47.70 upward, 2^-47.67 toward zero (all on
+// (-40, -1]); E_r 2^-49.18 on [7/8, 35.04) downward and upward, 2^-48.23 on (-40, -1] toward
+// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those. The full sweep of
+// [2^-26, 7/8) (a726bca's fast path, the reference as here) gives E_r 2^-49.77 downward.
+inline constexpr directed_bounds tgamma_directed = {
+    {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
 inline constexpr answered_range tgamma[] = {
-    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound},
-    {"[7/8, 36]", 0.875f, 36.0f, false, tgamma_bound},
-    {"(-40, -1]", -0x1.3ffffep+5f, -1.0f, false, tgamma_bound},
-    {"(-1, -2^-26]", -0x1.fffffep-1f, -0x1p-26f, false, tgamma_bound},
+    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound, tgamma_directed},
+    {"[7/8, 35.04)", 0.875f, 0x1.18521ep+5f, false, tgamma_bound, tgamma_directed},
+    // Overflow: +inf or FLT_MAX by the mode, and ERANGE, as the reference's narrowing gives.
+    {"[35.04, 170]", 0x1.18522p+5f, 170.0f, false, {}, {}, true},
+    {"[172, +inf]", 172.0f, __builtin_inff(), false, {}, {}, true},  // +inf and ERANGE
+    {"(-40, -1]", -0x1.3ffffep+5f, -1.0f, false, tgamma_bound, tgamma_directed},
+    {"(-1, -2^-26]", -0x1.fffffep-1f, -0x1p-26f, false, tgamma_bound, tgamma_directed},
 };
 
 // Below zero ln |Gamma(x)| = -A - B cancels next to its zeros: the errors are relative to
 // |A| + |B|, and the fast path answers only where the result keeps 2^-10 of it.
 inline constexpr double lgamma_share = 0x1p-10;
 inline constexpr error_bound lgamma_positive_bound = {0x1p-46, 0x1p-46};
+// In the directed modes, sampled (stride 16, and 1024 on [16, 2^24)): full sweep pending.
+// Largest measured: E_f 2^-46.94 on [16, 2^24) upward (quick_log's approximation error, as in
+// round-to-nearest), at most 2^-49.74 elsewhere; E_r 2^-49.63 on [7/8, 16) downward. Bounds
+// at least 3.8 x (E_f, near its analysis) and 16 x (E_r) those.
+inline constexpr directed_bounds lgamma_positive_directed = {
+    {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}};
+// [2^-40, 2^-26) measured on every float in all four modes: E_f at most 2^-49.24 (toward
+// zero), E_r at most 2^-51.97 (x4: 2^-49.97).
 inline constexpr answered_range lgamma_positive[] = {
-    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, lgamma_positive_bound},
-    {"[7/8, 16)", 0.875f, 0x1.fffffep+3f, false, lgamma_positive_bound},
-    {"[16, 2^24)", 16.0f, 0x1.fffffep+23f, false, lgamma_positive_bound},
-    {"[2^24, 2^122)", 0x1p24f, 0x1.fffffep+121f, false, lgamma_positive_bound},
+    {"[2^-40, 2^-26)", 0x1p-40f, 0x1.fffffep-27f, false, lgamma_positive_bound,
+     lgamma_positive_directed},
+    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, lgamma_positive_bound,
+     lgamma_positive_directed},
+    {"[7/8, 16)", 0.875f, 0x1.fffffep+3f, false, lgamma_positive_bound, lgamma_positive_directed},
+    {"[16, 2^24)", 16.0f, 0x1.fffffep+23f, false, lgamma_positive_bound, lgamma_positive_directed},
+    {"[2^24, 2^122)", 0x1p24f, 0x1.fffffep+121f, false, lgamma_positive_bound,
+     lgamma_positive_directed},
 };
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
+// In the directed modes, sampled, stride 16: full sweep pending. Largest measured, relative
+// to |A| + |B|: E_f 2^-49.66 on (-2^23, -2^-26] downward and toward zero, E_r 2^-49.59 there
+// toward zero (2^-49.69 on [-16, -2]). Bounds 12 x (E_f) and 22 x (E_r) those.
+inline constexpr directed_bounds lgamma_negative_directed = {
+    {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}};
 inline constexpr answered_range lgamma_negative[] = {
-    {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound, {}, false, lgamma_share},
+    {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound,
+     lgamma_negative_directed, false, lgamma_share},
     {"(-2^23, -2^-26] /(|A|+|B|)", -0x1.fffffep+22f, -0x1p-26f, false, lgamma_negative_bound,
-     {}, false, lgamma_share},
+     lgamma_negative_directed, false, lgamma_share},
 };
 
 }  // namespace fast_path_ranges

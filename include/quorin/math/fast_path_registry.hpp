@@ -113,6 +113,7 @@ namespace fast_path_rows {
 inline constexpr answered_range lgamma[] = {
     fast_path_ranges::lgamma_positive[0], fast_path_ranges::lgamma_positive[1],
     fast_path_ranges::lgamma_positive[2], fast_path_ranges::lgamma_positive[3],
+    fast_path_ranges::lgamma_positive[4],
     fast_path_ranges::lgamma_negative[0], fast_path_ranges::lgamma_negative[1],
 };
 static_assert(std::size(lgamma) == std::size(fast_path_ranges::lgamma_positive) +

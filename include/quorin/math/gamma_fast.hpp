@@ -2,27 +2,43 @@
 // (no call into the C library, no long double), answering only where the rounding test proves
 // that the float is the one the reference algorithms of gamma.hpp return.
 //
-// Answered, in round-to-nearest:
-//   tgammaf  2^-26 <= x <= 36, and -40 < x <= -2^-26 except the negative integers;
-//   lgammaf  2^-26 <= x < 2^122, and -2^23 < x <= -2^-26 except the negative integers.
-// Left to the reference algorithm: the poles (zero, the negative integers, -inf), NaNs and
-// infinities, |x| < 2^-26 (1/x - gamma there, and its overflow), every result that overflows
-// the float range (tgamma from 35.04 up, lgamma from 4.08e36 up) or lies below FLT_MIN
-// (tgamma's underflow for negative x), the floats whose value lies too near a rounding boundary
-// for the test (among them lgamma's zeros 1 and 2, and any exact result on a midpoint), the
-// windows next to lgamma's negative zeros where ln |Gamma| cancels (|result| below 2^-10 of
-// the size of its two terms), and every other rounding mode.
+// Answered, in every rounding mode and under flush-to-zero:
+//   tgammaf  2^-26 <= x < 35.04, and -40 < x <= -2^-26 except the negative integers, results
+//            below 2^-127 (x < -34) among them, on the subnormal grid with ERANGE; and its
+//            overflow, 35.04 <= x <= 170 and x >= 172 with +inf, ERANGE, flags as found
+//            (FLT_MAX in downward and toward zero up to 170, as the reference's narrowing);
+//   lgammaf  2^-40 <= x < 2^122, and -2^23 < x <= -2^-26 except the negative integers.
+// Left to the reference algorithm: the poles (zero, the negative integers, -inf), NaNs,
+// |x| < 2^-26 for tgamma, x < 2^-40 and -2^-26 < x < 0 for lgamma, tgamma on (170, 172)
+// (where the double itself overflows, on the last bits of pow and exp) and below FLT_MIN
+// from 2^-127 up, lgamma from 4.08e36 up (ERANGE), the floats whose value lies too near a
+// rounding boundary for the test (the midpoints in round-to-nearest, the floats themselves in
+// the directed modes: every exact result falls through there), the windows next to lgamma's
+// negative zeros where ln |Gamma| cancels (|result| below 2^-10 of the size of its two
+// terms), and the positive integers from 24 on (x <= 35 for tgamma, x <= 99 for lgamma, where
+// the reference rounds (x - 1)! to double on the x87 unit) when the caller's x87 rounding mode
+// is not its SSE one.
+//
+// The round-to-integer shifts (the sine's reduction, the exponential's) are exact in every
+// mode: in a directed mode the argument moves by half a unit first (split_nearest_integer and
+// exp_kernel with an offset), so that the rounded shift lands on a nearest integer again and
+// the polynomials stay on their domains.
 //
 // Both functions leave the caller's exception flags as they found them. The arithmetic here is
 // SSE double and float only, and on the inputs it answers it raises no flag but inexact (no
 // operand or result is subnormal, infinite or NaN, and no divisor is zero), so
-// MXCSR saved on entry is the whole guard: its rounding bits say whether to answer, and it is
-// written back only when inexact was clear on entry, the one way the arithmetic can change it.
-// The x87 status is not touched.
+// MXCSR saved on entry is the whole guard: its rounding bits say how to answer, and it is
+// written back only when inexact was clear on entry, the one way the arithmetic can change it
+// (always, after a subnormal result, which raises underflow too). The x87 status is not
+// touched; the overflow answer does no arithmetic at all.
 #pragma once
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "quorin/math/constants.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
@@ -373,6 +389,49 @@ inline nearest_integer split_nearest_integer(double z) noexcept {
   return {z - (shifted - shift), (bits_of(shifted) & 1) != 0};
 }
 
+// The same in any rounding direction: z + 0x1.8p52 is positive, so it rounds down in downward
+// and toward zero and up in upward, and moving z by offset first (+1/2, or -1/2 upward) makes
+// that a nearest integer (ties either way; d is then +-1/2). z +- 1/2 is exact: z is a float
+// with 2^-26 <= |z| < 2^23, so it spans at most 49 bits, and so are the other steps.
+inline nearest_integer split_nearest_integer(double z, double offset) noexcept {
+  constexpr double shift = 0x1.8p52;
+  const double shifted = (z + offset) + shift;
+  return {z - (shifted - shift), (bits_of(shifted) & 1) != 0};
+}
+
+// The offset that the reductions above and exp_kernel(x, offset) take in a directed mode.
+inline double shift_offset(rounding mode) noexcept {
+  return mode == rounding::upward ? -0.5 : 0.5;
+}
+
+// Rounds like the reductions of round-to-nearest (Directed false) or of a directed mode.
+template <bool Directed>
+inline nearest_integer split_nearest_integer_in(double z, double offset) noexcept {
+  if constexpr (Directed) {
+    return split_nearest_integer(z, offset);
+  } else {
+    return split_nearest_integer(z);
+  }
+}
+template <bool Directed>
+inline double exp_kernel_in(double x, double offset) noexcept {
+  if constexpr (Directed) {
+    return exp_kernel(x, offset);
+  } else {
+    return exp_kernel(x);
+  }
+}
+
+// Whether the x87 unit rounds in the SSE unit's direction (the mode field of the x87 control
+// word, bits 10-11, has MXCSR's encoding). The reference converts the factorial table's long
+// double entries to double on the x87 unit, in its mode: where that conversion is inexact the
+// fast paths answer only for callers whose two units agree.
+inline bool x87_rounds_like(rounding mode) noexcept {
+  std::uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return static_cast<rounding>((control >> 10) & 3) == mode;
+}
+
 // The one guard of both fast paths: MXCSR read on entry, after x is in hand so that no
 // arithmetic on x can be moved before it.
 class sse_flags_guard {
@@ -380,13 +439,20 @@ class sse_flags_guard {
   explicit sse_flags_guard(float& x) noexcept {
     asm volatile("stmxcsr %0" : "=m"(saved_), "+x"(x));
   }
-  bool entry_rounds_to_nearest() const noexcept { return (saved_ & 0x6000) == 0; }
+  bool rounds_to_nearest() const noexcept { return (saved_ & 0x6000) == 0; }
+  rounding mode() const noexcept { return rounding_of_mxcsr(saved_); }
   // Writes the saved word back if the arithmetic since entry may have changed it: only
   // inexact can have been raised. v is what the arithmetic produced, so none of it can be
   // moved past the write.
   template <class T>
   void restore(T& v) const noexcept {
     if (!(saved_ & FE_INEXACT)) asm volatile("ldmxcsr %1" : "+x"(v) : "m"(saved_));
+  }
+  // The same where the arithmetic may have raised more than inexact (a subnormal result:
+  // underflow, and denormal on a comparison of it): always written back.
+  template <class T>
+  void restore_always(T& v) const noexcept {
+    asm volatile("ldmxcsr %1" : "+x"(v) : "m"(saved_));
   }
 
  private:
@@ -399,32 +465,46 @@ class sse_flags_guard {
 // ln 16 - 1. Below zero the errors are relative to |A| + |B|, and answering only where
 // |result| keeps lgamma_cancellation_limit of it makes them relative to |f|: a window of
 // 1.3e-3 of the floats in [-16, -2] and 9e-5 of those below -16 is left to the reference.
-inline constexpr rounding_margin tgamma_margin(margin_bound(fast_path_ranges::tgamma));
-inline constexpr rounding_margin lgamma_margin(margin_bound(fast_path_ranges::lgamma_positive));
+// In the directed modes each rounding may err by a whole unit: the directed bounds.
+inline constexpr rounding_margin tgamma_margin(
+    margin_bound(fast_path_ranges::tgamma), directed_margin_bound(fast_path_ranges::tgamma));
+inline constexpr rounding_margin lgamma_margin(
+    margin_bound(fast_path_ranges::lgamma_positive),
+    directed_margin_bound(fast_path_ranges::lgamma_positive));
 inline constexpr double lgamma_cancellation_limit = fast_path_ranges::lgamma_share;
 inline constexpr rounding_margin lgamma_negative_margin(
-    margin_bound(fast_path_ranges::lgamma_negative));
+    margin_bound(fast_path_ranges::lgamma_negative),
+    directed_margin_bound(fast_path_ranges::lgamma_negative));
 
 // Gamma(x) in double for the x the fast path answers, with |x| >= 2^-26 and x not a
-// negative integer.
-inline double tgamma_fast_value(float x) noexcept {
+// negative integer, its reductions rounding as in round-to-nearest or a directed mode.
+template <bool Directed>
+inline double tgamma_fast_value(float x, double offset) noexcept {
   const double z = x;
   if (z >= 0.875) {
     const gamma_interval& r = gamma_interval_of(z);
-    return r.gamma_c * exp_kernel(gamma_interval_delta(r, z));
+    return r.gamma_c * exp_kernel_in<Directed>(gamma_interval_delta(r, z), offset);
   }
   if (z > 0) {
     const double u = 1 + z;  // exact: z has at most 24 significant bits from 2^-26 up
     const gamma_interval& r = gamma_interval_of(u);
-    return r.gamma_c * exp_kernel(gamma_interval_delta(r, u)) / z;
+    return r.gamma_c * exp_kernel_in<Directed>(gamma_interval_delta(r, u), offset) / z;
   }
   // Reflection: Gamma(z) = (-1)^n / ((sin(pi d)/pi) Gamma(1 - z)) with z = n + d.
-  const nearest_integer n = split_nearest_integer(z);
+  const nearest_integer n = split_nearest_integer_in<Directed>(z, offset);
   const double u = 1 - z;
   const gamma_interval& r = gamma_interval_of(u);
   const double denominator =
-      sin_pi_over_pi(n.d) * (r.gamma_c * exp_kernel(gamma_interval_delta(r, u)));
+      sin_pi_over_pi(n.d) *
+      (r.gamma_c * exp_kernel_in<Directed>(gamma_interval_delta(r, u), offset));
   return (n.odd ? -1.0 : 1.0) / denominator;
+}
+
+// The same in the current rounding direction, for the tools that measure it.
+inline double tgamma_fast_value(float x) noexcept {
+  const rounding mode = rounding_direction();
+  return mode == rounding::nearest ? tgamma_fast_value<false>(x, 0)
+                                   : tgamma_fast_value<true>(x, shift_offset(mode));
 }
 
 // Whether x, a float with 1 <= |x| < 2^23, is an integer: its fraction bits are zero.
@@ -433,24 +513,107 @@ inline bool float_is_integer(std::uint32_t magnitude_bits) noexcept {
   return (magnitude_bits << (9 + exponent)) == 0;
 }
 
-// The fast path of quorin_tgammaf: true with the result stored when it answers.
-inline bool tgamma_fast(float x, float& result) noexcept {
+// Where tgamma overflows: from the first float x with Gamma(x) above FLT_MAX plus half an
+// ulp (Gamma(x) / FLT_MAX - 1 = 6.0e-6 there, and -7.5e-6 at the float below), far beyond
+// any rounding test's margin, so the reference's double exceeds FLT_MAX by more than half an
+// ulp in every mode. Up to 170 it returns that finite double (the Lanczos branch, its power
+// split in two from about 143) and narrow_result stores ERANGE and rounds it: +inf in
+// round-to-nearest and upward, FLT_MAX in downward and toward zero. From 172 up (Gamma(172)
+// = 171! is beyond DBL_MAX tenfold), and at +inf, gamma_imp reports the overflow itself and
+// the result is +inf with ERANGE in every mode. (170, 172) is left to it: there the double's
+// own overflow depends on the last bits of pow and exp.
+inline constexpr std::uint32_t tgamma_overflow_from = 0x420c2910;  // 0x1.18522p+5, 35.04
+inline constexpr std::uint32_t tgamma_finite_overflow_to = 0x432a0000;  // 170
+inline constexpr std::uint32_t tgamma_infinite_overflow_from = 0x432c0000;  // 172
+
+// Results of magnitude below 2^-127 (x < -34.0, where Gamma(x) is subnormal as a float or
+// rounds to zero): the same rule on the subnormal grid, spacing 2^-149, with 0 among its
+// points, in the units of that grid. y and the reference's double are normal doubles that lie
+// strictly between the same two boundaries of the grid, so both narrow to the same float in
+// the current mode, and under flush-to-zero both are tiny before and after rounding and flush
+// alike; narrow_result's own tests then take the same branch for both (ERANGE, +0 for a zero).
+inline constexpr double tgamma_tiny_limit = 0x1p-127;
+inline constexpr double tgamma_nearest_bound = margin_bound(fast_path_ranges::tgamma);
+inline constexpr double tgamma_directed_bound = directed_margin_bound(fast_path_ranges::tgamma);
+inline bool tgamma_narrow_tiny(double y, double bound, rounding mode, float& result) noexcept {
+  const double a = std::fabs(y);
+  if (!(a < tgamma_tiny_limit)) return false;
+  const double t = a * 0x1p149;  // exact: y is a normal double, the scaling a power of two
+  const double whole = static_cast<double>(static_cast<std::int64_t>(t));  // truncates
+  const double fraction = t - whole;  // exact
+  // The margin in grid units, rounded up generously: bound is far below 2^-30.
+  const double margin = t * (bound * 2);
+  if (mode == rounding::nearest) {
+    if (std::fabs(fraction - 0.5) <= margin) return false;
+  } else if (fraction <= margin || 1 - fraction <= margin) {
+    return false;
+  }
+  result = narrow_result<float>(y);
+  return true;
+}
+
+// The fast path of quorin_tgammaf: true with the result stored (and errno, where the reference
+// stores it) when it answers. Inlined into the entry point, so that the result stays in a
+// register.
+[[gnu::always_inline]] inline bool tgamma_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffff;
   if (b < 0x80000000) {
-    if (a < 0x32800000 || a > 0x42100000) return false;  // [2^-26, 36]
+    if (a < 0x32800000) return false;  // from 2^-26
+    if (a >= tgamma_overflow_from) {
+      if (a > 0x7f800000 ||
+          (a > tgamma_finite_overflow_to && a < tgamma_infinite_overflow_from)) {
+        return false;  // NaN, (170, 172)
+      }
+      // Read the mode without arithmetic: nothing here raises a flag.
+      const rounding mode = rounding_of_mxcsr(sse_control_status());
+      result = a <= tgamma_finite_overflow_to &&
+                       (mode == rounding::downward || mode == rounding::toward_zero)
+                   ? std::numeric_limits<float>::max()
+                   : std::numeric_limits<float>::infinity();
+      errno = ERANGE;
+      return true;
+    }
   } else {
     if (a < 0x32800000 || a >= 0x42200000) return false;  // (-40, -2^-26]
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);
-  if (!guard.entry_rounds_to_nearest()) return false;
-  const double y = tgamma_fast_value(x);
+  // From 24 on (x - 1)! is inexact as a double: the x87 unit rounds it. (An integer below
+  // 128 has its low 17 bits clear: the one test most arguments pay.)
+  if ((b & 0x1ffff) == 0 && b >= 0x41c00000 && b < 0x80000000 && float_is_integer(a) &&
+      !x87_rounds_like(guard.mode())) {
+    return false;
+  }
   float narrowed = 0;
-  const bool answered = tgamma_margin.narrow(y, narrowed);
+  double y;
+  bool answered;
+  const bool nearest = guard.rounds_to_nearest();
+  if (nearest) {
+    y = tgamma_fast_value<false>(x, 0);
+    answered = tgamma_margin.narrow(y, narrowed);
+  } else {
+    y = tgamma_fast_value<true>(x, shift_offset(guard.mode()));
+    answered = tgamma_margin.narrow(y, narrowed, guard.mode());
+  }
+  if (!answered && b >= 0x80000000) {
+    const double bound = nearest ? tgamma_nearest_bound : tgamma_directed_bound;
+    if (tgamma_narrow_tiny(y, bound, guard.mode(), narrowed)) {
+      guard.restore_always(narrowed);
+      result = narrowed;
+      return true;
+    }
+  }
   guard.restore(narrowed);
   if (answered) result = narrowed;
   return answered;
+}
+
+// ln Gamma(x) = -ln x - gamma x for 2^-40 <= x < 2^-26, where the reference takes
+// ln(1/x - gamma): the next term, (pi^2/12) x^2, is below 2^-56 of the result. quick_log's
+// absolute 2^-46.13 is below 2^-50.3 of |ln x| >= 18.
+inline double lgamma_tiny_fast_value(double z) noexcept {
+  return -quick_log(z) - euler_gamma * z;
 }
 
 // ln Gamma(x) in double for a positive x the fast path answers.
@@ -469,9 +632,10 @@ inline double lgamma_positive_fast_value(double z) noexcept {
 
 // ln |Gamma(x)| = -A - B for a negative x the fast path answers, with A = ln |sin(pi d)/pi|
 // (x = n + d) and B = ln Gamma(1 - x), and in terms the sum |A| + |B|, the size against which
-// its error is bounded.
-inline double lgamma_negative_fast_value(double z, double& terms) noexcept {
-  const nearest_integer n = split_nearest_integer(z);
+// its error is bounded. The reduction rounds as in round-to-nearest or a directed mode.
+template <bool Directed>
+inline double lgamma_negative_fast_value(double z, double offset, double& terms) noexcept {
+  const nearest_integer n = split_nearest_integer_in<Directed>(z, offset);
   // d has at most 24 significant bits, so the logarithm's reduction is exact.
   const double a_term = log_kernel_short(std::fabs(n.d)) + log_sin_pi_ratio(n.d);
   const double b_term = lgamma_positive(1 - z);
@@ -479,16 +643,19 @@ inline double lgamma_negative_fast_value(double z, double& terms) noexcept {
   return -(a_term + b_term);
 }
 
-// Both of the above, for the tools that measure them: ln |Gamma(x)|, and in terms |result|
-// for x > 0 and |A| + |B| for x < 0.
+// Both of the above in the current rounding direction, for the tools that measure them:
+// ln |Gamma(x)|, and in terms |result| for x > 0 and |A| + |B| for x < 0.
 inline double lgamma_fast_value(float x, double& terms) noexcept {
   const double z = x;
   if (z > 0) {
-    const double y = lgamma_positive_fast_value(z);
+    const double y = z < 0x1p-26 ? lgamma_tiny_fast_value(z) : lgamma_positive_fast_value(z);
     terms = std::fabs(y);
     return y;
   }
-  return lgamma_negative_fast_value(z, terms);
+  const rounding mode = rounding_direction();
+  return mode == rounding::nearest
+             ? lgamma_negative_fast_value<false>(z, 0, terms)
+             : lgamma_negative_fast_value<true>(z, shift_offset(mode), terms);
 }
 
 // The fast path of quorin_lgammaf: true with the result stored when it answers.
@@ -496,26 +663,39 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
 [[gnu::always_inline]] inline bool lgamma_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffff;
-  if (a < 0x32800000) return false;  // zeros and |x| < 2^-26
   if (b < 0x80000000) {
-    if (a >= 0x7c800000) return false;  // from 2^122 up, +inf and NaN
+    // [2^-40, 2^122): below it zero and the tiniest arguments, from it up +inf and NaN.
+    if (a < 0x2b800000 || a >= 0x7c800000) return false;
   } else {
+    if (a < 0x32800000) return false;   // -0 and (-2^-26, 0)
     if (a >= 0x4b000000) return false;  // -inf, NaN and the integers from -2^23 down
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);
-  if (!guard.entry_rounds_to_nearest()) return false;
+  // From 24 to 99 the reference takes ln of (x - 1)!, inexact as a double from 24 on and
+  // rounded to it by the x87 unit. (An integer below 128 has its low 17 bits clear.)
+  if ((b & 0x1ffff) == 0 && b >= 0x41c00000 && b < 0x42c80000 && float_is_integer(a) &&
+      !x87_rounds_like(guard.mode())) {
+    return false;
+  }
+  const bool nearest = guard.rounds_to_nearest();
+  const rounding mode = guard.mode();
   float narrowed = 0;
   bool answered;
   if (b < 0x80000000) {
-    answered = lgamma_margin.narrow(lgamma_positive_fast_value(x), narrowed);
+    // The tiny arguments apart, so that the common ones pay nothing for them.
+    const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
+                                                         : lgamma_positive_fast_value(x);
+    answered = nearest ? lgamma_margin.narrow(y, narrowed) : lgamma_margin.narrow(y, narrowed, mode);
   } else {
     double terms;
-    const double y = lgamma_negative_fast_value(x, terms);
+    const double y = nearest ? lgamma_negative_fast_value<false>(x, 0, terms)
+                         : lgamma_negative_fast_value<true>(x, shift_offset(mode), terms);
     // Next to the negative zeros the two terms cancel: answer only where the result keeps a
     // share of them, which turns their error bound into a relative one.
     answered = std::fabs(y) >= lgamma_cancellation_limit * terms &&
-               lgamma_negative_margin.narrow(y, narrowed);
+               (nearest ? lgamma_negative_margin.narrow(y, narrowed)
+                        : lgamma_negative_margin.narrow(y, narrowed, mode));
   }
   guard.restore(narrowed);
   if (answered) result = narrowed;

@@ -292,8 +292,10 @@ inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
 // In the directed modes, sampled, stride 16: full sweep pending. Largest measured, over the
 // rounded ranges: E_f 2^-47.62 downward, 2^-47.70 upward, 2^-47.67 toward zero (all on
 // (-40, -1]); E_r 2^-49.18 on [7/8, 35.04) downward and upward, 2^-48.23 on (-40, -1] toward
-// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those. The full sweep of
-// [2^-26, 7/8) (a726bca's fast path, the reference as here) gives E_r 2^-49.77 downward.
+// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those. The full sweeps of
+// the reference (every float, all three modes) on [2^-26, 7/8), [7/8, 36] and (-40, -1] give
+// E_r 2^-49.77, 2^-49.07 and 2^-48.19 at most (toward zero on (-40, -1]): 4 x the largest is
+// 2^-46.19, inside the bound; (-1, -2^-26] and this fast path's E_f still to sweep in full.
 inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
 inline constexpr answered_range tgamma[] = {

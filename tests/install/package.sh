@@ -98,8 +98,10 @@ grep -qx "\* Build-Depends-Package: $dev" "$work/control/symbols" ||
   fail "symbols: no Build-Depends-Package"
 grep -qx "activate-noawait ldconfig" "$work/control/triggers" || fail "no ldconfig trigger"
 grep -q 'libc6' <<<"$(field $runtime Depends)" || fail "$runtime: Depends $(field $runtime Depends)"
-# The development files need exactly this runtime; only the tool needs MPFR.
-[ "$(field $dev Depends)" = "$runtime (= $version)" ] || fail "$dev: Depends $(field $dev Depends)"
+# The development files need exactly this runtime, and the C++ runtime's development files
+# for a static link (a C program's included); only the tool needs MPFR.
+[ "$(field $dev Depends)" = "$runtime (= $version), libstdc++-12-dev | libstdc++-dev" ] ||
+  fail "$dev: Depends $(field $dev Depends)"
 grep -q "$runtime (>= $version)" <<<"$(field $tool Depends)" || fail "$tool: Depends $(field $tool Depends)"
 for p in $runtime $dev; do
   if grep -q mpfr <<<"$(field $p Depends)"; then fail "$p depends on MPFR"; fi

@@ -39,6 +39,12 @@ struct cube_root_scales {
 };
 inline constexpr cube_root_scales cube_root_scale{};
 
+// The estimate's coefficients, shared by the generic and the FMA evaluation.
+inline constexpr double cube_root_estimate[] = {
+    0x1.e4b0cc1c8cf9fp-2, 0x1.ad234ff2a6ce5p-1, -0x1.e07d7e9988cep-2,
+    0x1.9f49ab65dd1aap-3, -0x1.9cc43ba789a3ep-5, 0x1.5e85bd5cf202cp-8,
+};
+
 // cbrt(x) for a normal float x = +-m 2^k, 1 <= m < 2: the estimate g of m^(1/3), of relative
 // error below 2^-19.6 (degree 5 on [1, 2], tools/approximations/cbrt.sollya), times
 // +-2^(k/3), then g + g (x - g^3) / (2 g^3 + x), which cubes the estimate's error; what is
@@ -50,10 +56,7 @@ inline constexpr cube_root_scales cube_root_scale{};
 // largest of the three modes' (the reference takes |x| and negates at the end: its errors for
 // -x are its own for x in the same mode).
 inline double cbrt_fast_value(float x) noexcept {
-  static constexpr double c[] = {
-      0x1.e4b0cc1c8cf9fp-2, 0x1.ad234ff2a6ce5p-1, -0x1.e07d7e9988cep-2,
-      0x1.9f49ab65dd1aap-3, -0x1.9cc43ba789a3ep-5, 0x1.5e85bd5cf202cp-8,
-  };
+  const double* c = cube_root_estimate;
   const std::uint32_t b = bits_of(x);
   const double z = x;
   const double m = float_from_bits((b & 0x7fffffu) | 0x3f800000u);  // exact
@@ -71,10 +74,7 @@ inline double cbrt_fast_value(float x) noexcept {
 // a fused step. What is left is the rounding of g^2 (a third of it passes through), the
 // final rounding, and the estimate's cubed error; its E_f rows are its own.
 QUORIN_MATH_FMA_TARGET inline double cbrt_fast_value_fma(float x) noexcept {
-  static constexpr double c[] = {
-      0x1.e4b0cc1c8cf9fp-2, 0x1.ad234ff2a6ce5p-1, -0x1.e07d7e9988cep-2,
-      0x1.9f49ab65dd1aap-3, -0x1.9cc43ba789a3ep-5, 0x1.5e85bd5cf202cp-8,
-  };
+  const double* c = cube_root_estimate;
   const std::uint32_t b = bits_of(x);
   const double z = x;
   const double m = float_from_bits((b & 0x7fffffu) | 0x3f800000u);  // exact

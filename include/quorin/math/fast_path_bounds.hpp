@@ -153,7 +153,8 @@ inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {
     {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound,
-     {erf_directed_bound, erf_directed_bound, erf_directed_bound}},
+     {erf_directed_bound, erf_directed_bound, erf_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     // 1 - erfc lies strictly between 1 - 2^-24 and 1 in every mode.
     {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}, {}, true},
     {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, {}, true},  // 1 - 0 is exact
@@ -168,9 +169,11 @@ inline constexpr answered_range erfc[] = {
     // 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
     {"[-26.5, -4]", -26.5f, -4.0f, false, {}, {}, true},
     {"(-4, -2^-20]", -0x1.fffffep+1f, -0x1p-20f, false, erfc_bound,
-     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound,
-     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     // 0 < erfc < 2^-150: 0 (2^-149 upward) with ERANGE, the reference's narrowing.
     {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };

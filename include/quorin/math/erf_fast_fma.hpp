@@ -147,7 +147,8 @@ inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
   return true;
 }
 
-[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erf_fast_fma(float x, float& result) noexcept {
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erf_fast_fma(float x,
+                                                                 float& result) noexcept {
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erf),
                                           fma_directed_margin_bound(fast_path_ranges::erf));
   const std::uint32_t b = bits_of(x);
@@ -183,7 +184,8 @@ inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
   return true;
 }
 
-[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erfc_fast_fma(float x, float& result) noexcept {
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erfc_fast_fma(float x,
+                                                                 float& result) noexcept {
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erfc),
                                           fma_directed_margin_bound(fast_path_ranges::erfc));
   const std::uint32_t b = bits_of(x);

@@ -13,7 +13,7 @@
 // shift rounds x 128/ln2 + 1.5 2^52 to an integer in that direction, so r reaches ln2/128
 // rather than ln2/256; the polynomial is made for that interval (2^-47.47) and the reduction
 // stays exact (the fused product is exact, k ln2_hi is exact, and x - k ln2_hi is exact by
-// Sterbenz), each other rounding may err by a whole unit: below 2^-47.4. A caller's rows
+// Sterbenz), each other rounding may err by a whole unit: below 2^-47.3. A caller's rows
 // measure it with the rest of its evaluation in each mode. No subnormal value arises on the
 // domain, so flush-to-zero and denormals-are-zero change nothing.
 #pragma once

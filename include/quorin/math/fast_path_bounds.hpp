@@ -149,6 +149,9 @@ namespace fast_path_ranges {
 // Directed modes, full sweeps (every float, the reference's figure before the factor 4):
 // erf [2^-20, 4): E_f 2^-43.68 in each, E_r 2^-50.18 downward, 2^-50.30 upward, 2^-50.44
 // toward zero.
+// The FMA variant (erf_fast_fma.hpp): the approximations' 2^-42.75 (the interval [0, 1/8),
+// 2^-43.67 from there up) and a few units of 2^-53 from the fused evaluation, one E_f of
+// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four.
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {

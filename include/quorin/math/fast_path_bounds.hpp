@@ -169,9 +169,10 @@ inline constexpr answered_range erf[] = {
 // The FMA variant (erf_fast_fma.hpp): 1 + erf(|x|) below zero (erf's error, times
 // erf/(1 + erf) <= 1/2), 1 - erf below 1/2 (times at most 1.09), and from 1/2 up the
 // polynomial's 2^-43.53, the fused exp's 2^-47.3 and a few roundings, below 2^-43.4; one E_f
-// of 2^-42.68 for every mode. Sampled (every 61st float, each mode): 2^-45.77 to 2^-45.76
-// on (-4, -2^-20], 2^-43.48 (nearest) and 2^-43.44 (directed) on [2^-20, 9.1), a factor of
-// 1.7 inside the bound at least; full sweep pending.
+// of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20]: 2^-45.76 (nearest,
+// upward), 2^-45.75 (downward, toward zero). [2^-20, 9.1) sampled (every 61st float, each
+// mode): 2^-43.48 (nearest), 2^-43.44 (directed), a factor of 1.7 inside the bound; full
+// sweep pending.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {

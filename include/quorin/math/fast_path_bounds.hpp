@@ -279,11 +279,18 @@ inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
 inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
 inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
                                                    atanh_directed_bound};
+// atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. The fused pair
+// rounds once where the plain one rounds twice (the polynomial and e ln2 + ln c); measured
+// (stride 64, every mode) 2^-48.28 on [2^-13, 0.5), within 2^-0.01 of the plain figures.
+inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
-    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed},
-    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed},
-    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed},
+    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed, false, 1, 0,
+     0, atanh_fma},
+    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed, false, 1,
+     0, 0, atanh_fma},
+    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed, false, 1, 0,
+     0, atanh_fma},
 };
 
 // E_f from the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's

@@ -36,6 +36,9 @@
 // Nothing here meets a subnormal number on the inputs it answers, so flush-to-zero and
 // denormals-are-zero leave the results unchanged. The only flag raised is inexact, which the
 // reference algorithm raises on every one of these inputs.
+//
+// inverse_hyperbolic_fast_fma.hpp has the FMA code path's variants: the same structure with
+// fused polynomials and logarithms (log_kernels_fma.hpp), and their own E_f rows.
 #pragma once
 
 #include <cmath>

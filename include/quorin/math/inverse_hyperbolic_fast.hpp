@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
@@ -57,6 +58,13 @@ namespace quorin::math::detail {
 inline double sqrt_sd(double v) noexcept {
   double root;
   asm("sqrtsd %1, %0" : "=x"(root) : "x"(v));
+  return root;
+}
+
+// The same for the FMA variants, VEX-encoded.
+QUORIN_MATH_FMA_TARGET inline double sqrt_sd_vex(double v) noexcept {
+  double root;
+  asm("vsqrtsd %1, %1, %0" : "=x"(root) : "x"(v));
   return root;
 }
 

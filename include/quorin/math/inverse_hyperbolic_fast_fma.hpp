@@ -71,15 +71,10 @@ QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexce
 QUORIN_MATH_FMA_TARGET inline bool asinh_fast_fma(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
-  const bool nearest = round_to_nearest();
-  if (__builtin_expect(!nearest, 0) && magnitude < 0x39000000u) {  // |x| < 2^-13
-    result = static_cast<float>(asinh_series(double{x}));
-    return true;
-  }
   static constexpr rounding_margin margin(
       fma_margin_bound(fast_path_ranges::asinh),
       fma_directed_margin_bound(fast_path_ranges::asinh_directed));
-  return narrow_in_mode(margin, asinh_fast_value_fma(x), result, nearest);
+  return asinh_narrow(margin, asinh_fast_value_fma(x), x, magnitude, result);
 }
 
 QUORIN_MATH_FMA_TARGET inline bool atanh_fast_fma(float x, float& result) noexcept {

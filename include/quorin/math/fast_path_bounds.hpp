@@ -296,8 +296,10 @@ inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
 inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
                                                    atanh_directed_bound};
 // atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. The fused pair
-// rounds once where the plain one rounds twice (the polynomial and e ln2 + ln c); measured
-// (stride 64, every mode) 2^-48.28 on [2^-13, 0.5), within 2^-0.01 of the plain figures.
+// rounds once where the plain one rounds twice (the polynomial and e ln2 + ln c); measured on
+// every float, nearest / downward / upward / toward zero: [2^-13, 0.5) 2^-48.28 / 2^-48.32 /
+// 2^-48.28 / 2^-48.36, -[0.5, 1 - 2^-20] 2^-51.47 / 2^-50.75 / 2^-50.57 / 2^-50.51,
+// [0.5, 1 - 2^-20] 2^-51.47 / 2^-51.39 / 2^-51.07 / 2^-50.51.
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself

@@ -15,6 +15,7 @@
 #include "quorin/math/code_path.hpp"
 #include "quorin/math/exp_kernels_fma.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
+#include "quorin/math/log_kernels_fma.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace {
@@ -156,12 +157,7 @@ TEST(LogKernelShort, WithinItsBounds) {
   EXPECT_EQ(bits_of(log_kernel_short(1.0)), bits_of(0.0));
 }
 
-// quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about
-// two ulps of rounding, most of it from e ln2 at large |e|), over the whole range, densely
-// where asinh and acosh use it, and on both sides of every interval edge of its table, where
-// m moves to the next entry.
-TEST(QuickLog, WithinItsBound) {
-  auto& mpfr = quorin_accuracy::thread_mpfr();
+std::vector<double> quick_log_arguments() {
   std::vector<double> x = log_arguments();
   std::mt19937_64 engine(5);
   for (int i = 0; i < 200000; ++i) x.push_back(std::exp2(-1 + 28 * ((engine() >> 11) * 0x1p-53)));
@@ -171,8 +167,17 @@ TEST(QuickLog, WithinItsBound) {
       for (int u = -3; u <= 3; ++u) x.push_back(double_from_bits(edge + u));
     }
   }
+  return x;
+}
+
+// quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about
+// two ulps of rounding, most of it from e ln2 at large |e|), over the whole range, densely
+// where asinh and acosh use it, and on both sides of every interval edge of its table, where
+// m moves to the next entry.
+TEST(QuickLog, WithinItsBound) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
   double worst_excess = 0;
-  for (const double v : x) {
+  for (const double v : quick_log_arguments()) {
     if (v == 1) continue;
     const double magnitude = std::fabs(std::log(v));
     const double absolute = mpfr.relative_error(mpfr_log_of, v, quick_log(v)) * magnitude;
@@ -187,7 +192,7 @@ TEST(QuickLog, WithinItsBound) {
 // lane the bits of quick_log1p(+-x, 1 +- x), within its 2^-48 of ln u. Strided floats, and the
 // floats next to each edge of quick_log_reduction's intervals in every binade u takes, where
 // the entry and the exponent change.
-TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
+std::vector<float> quick_log_pair_arguments() {
   std::vector<float> x;
   for (std::uint32_t b = bits_of(0x1p-26f); b <= bits_of(0x1.ffffep-1f); b += 4093) x.push_back(float_from_bits(b));
   for (std::uint64_t j = 0; j < 256; ++j) {
@@ -200,9 +205,13 @@ TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
       }
     }
   }
+  return x;
+}
+
+TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
   auto& mpfr = quorin_accuracy::thread_mpfr();
   double worst_error = 0;
-  for (const float v : x) {
+  for (const float v : quick_log_pair_arguments()) {
     const double z = v;
     const double_pair logs = quick_log_pair(double_pair{1 + z, 1 - z});
     ASSERT_EQ(bits_of(logs[0]), bits_of(quick_log1p(z, 1 + z))) << std::hexfloat << v;
@@ -212,6 +221,41 @@ TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
   }
   EXPECT_LT(worst_error, 0x1p-48);
   std::printf("quick_log_pair: worst relative error 2^%.2f\n", std::log2(worst_error));
+}
+
+// The fused kernels, on processors that have FMA: quick_log_fma within quick_log's bound plus
+// 2^-53 absolute (1/c's rounding, no longer cancelled by ln c), on quick_log's arguments; the
+// pair lane by lane quick_log1p_fma to the bit and within 2^-48 of ln u, on the pair's.
+TEST(QuickLogFma, WithinItsBound) {
+  if (!processor_has_fma_avx2()) GTEST_SKIP() << "no FMA on this processor";
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  double worst_excess = 0;
+  for (const double v : quick_log_arguments()) {
+    if (v == 1) continue;
+    const double magnitude = std::fabs(std::log(v));
+    const double absolute = mpfr.relative_error(mpfr_log_of, v, quick_log_fma(v)) * magnitude;
+    worst_excess = std::max(worst_excess, (absolute - 0x1p-46 - 0x1p-53) / magnitude);
+  }
+  EXPECT_LT(worst_excess, 0x1.1p-51);
+  std::printf("quick_log_fma: worst error 2^%.2f |ln v| beyond 2^-46 + 2^-53\n",
+              std::log2(worst_excess));
+  EXPECT_EQ(bits_of(quick_log_fma(1.0)), bits_of(0.0));
+}
+
+TEST(QuickLogPairFma, EachLaneIsQuickLog1pFmaToTheBit) {
+  if (!processor_has_fma_avx2()) GTEST_SKIP() << "no FMA on this processor";
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  double worst_error = 0;
+  for (const float v : quick_log_pair_arguments()) {
+    const double z = v;
+    const double_pair logs = quick_log_pair_fma(double_pair{1 + z, 1 - z});
+    ASSERT_EQ(bits_of(logs[0]), bits_of(quick_log1p_fma(z, 1 + z))) << std::hexfloat << v;
+    ASSERT_EQ(bits_of(logs[1]), bits_of(quick_log1p_fma(-z, 1 - z))) << std::hexfloat << v;
+    worst_error = std::max({worst_error, mpfr.relative_error(mpfr_log_of, 1 + z, logs[0]),
+                            mpfr.relative_error(mpfr_log_of, 1 - z, logs[1])});
+  }
+  EXPECT_LT(worst_error, 0x1p-48);
+  std::printf("quick_log_pair_fma: worst relative error 2^%.2f\n", std::log2(worst_error));
 }
 
 }  // namespace

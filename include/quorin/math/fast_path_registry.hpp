@@ -26,6 +26,7 @@
 #include "quorin/math/fast_path_bounds.hpp"
 #include "quorin/math/gamma_fast.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
+#include "quorin/math/inverse_hyperbolic_fast_fma.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace quorin::math::detail {
@@ -80,6 +81,9 @@ QUORIN_MATH_FMA_TARGET inline double cbrt_fast_fma(float x) { return cbrt_fast_v
 inline double acosh_fast(float x) { return acosh_fast_value(x); }
 inline double asinh_fast(float x) { return asinh_fast_value(x); }
 inline double atanh_fast(float x) { return atanh_fast_value(x); }
+QUORIN_MATH_FMA_TARGET inline double acosh_fast_fma(float x) { return acosh_fast_value_fma(x); }
+QUORIN_MATH_FMA_TARGET inline double asinh_fast_fma(float x) { return asinh_fast_value_fma(x); }
+QUORIN_MATH_FMA_TARGET inline double atanh_fast_fma(float x) { return atanh_fast_value_fma(x); }
 inline double tgamma_fast(float x) { return tgamma_fast_value(x); }
 inline double lgamma_fast(float x) {
   double terms;
@@ -160,12 +164,18 @@ inline constexpr fast_path_row fast_paths[] = {
         fast_path_rows::row("cbrtf", cbrt_fast, reference_cbrtf, fast_path_values::cbrt_fast,
                             fast_path_values::cbrt_reference, fast_path_ranges::cbrt),
         cbrt_fast_fma, fast_path_values::cbrt_fast_fma),
-    fast_path_rows::row("acoshf", acosh_fast, reference_acoshf, fast_path_values::acosh_fast,
-                        fast_path_values::acosh_reference, fast_path_ranges::acosh),
-    fast_path_rows::row("asinhf", asinh_fast, reference_asinhf, fast_path_values::asinh_fast,
-                        fast_path_values::asinh_reference, fast_path_ranges::asinh),
-    fast_path_rows::row("atanhf", atanh_fast, reference_atanhf, fast_path_values::atanh_fast,
-                        fast_path_values::atanh_reference, fast_path_ranges::atanh),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("acoshf", acosh_fast, reference_acoshf, fast_path_values::acosh_fast,
+                            fast_path_values::acosh_reference, fast_path_ranges::acosh),
+        acosh_fast_fma, fast_path_values::acosh_fast_fma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("asinhf", asinh_fast, reference_asinhf, fast_path_values::asinh_fast,
+                            fast_path_values::asinh_reference, fast_path_ranges::asinh),
+        asinh_fast_fma, fast_path_values::asinh_fast_fma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("atanhf", atanh_fast, reference_atanhf, fast_path_values::atanh_fast,
+                            fast_path_values::atanh_reference, fast_path_ranges::atanh),
+        atanh_fast_fma, fast_path_values::atanh_fast_fma),
     fast_path_rows::row("tgammaf", tgamma_fast, reference_tgammaf, fast_path_values::tgamma_fast,
                         fast_path_values::tgamma_reference, fast_path_ranges::tgamma),
     fast_path_rows::row("lgammaf", lgamma_fast, reference_lgammaf, fast_path_values::lgamma_fast,

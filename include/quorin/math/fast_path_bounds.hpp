@@ -185,23 +185,12 @@ inline constexpr answered_range erfc[] = {
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
 inline constexpr directed_bounds expm1_directed = {
     {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
-// x + x^2/2 from 2^-52 to 2^-26 in magnitude; not mirrored, since e^x - 1 is not odd. E_f:
-// one rounding of the sum (a whole unit in a directed mode) and x^3/6, 2^-53.58.
-// Positive: every float measured: E_f 2^-52.88 nearest, 2^-51.94 to 2^-52.00 directed; E_r
-// 2^-52.93 nearest (x4: 2^-50.93), 2^-51.90 to 2^-52.01 directed (x4: 2^-49.90).
-// Negative: sampled, stride 16: full sweep pending. E_f 2^-52.89 nearest, 2^-51.94 to
-// 2^-52.00 directed; E_r 2^-52.92 nearest, 2^-51.99 to 2^-52.03 directed, with 16 times
-// for the sample: 2^-48.92 and 2^-47.99.
-inline constexpr answered_range expm1_tiny[] = {
-    {"(-2^-26, -2^-52]", -0x1.fffffep-27f, -0x1p-52f, false, {0x1.6p-53, 0x1.1p-49},
-     {{0x1.6p-52, 0x1.1p-48}, {0x1.6p-52, 0x1.1p-48}, {0x1.6p-52, 0x1.1p-48}}},
-    {"[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, false, {0x1.6p-53, 0x1p-50},
-     {{0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}}},
-};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
-    expm1_tiny[0],
-    expm1_tiny[1],
+    // x + x^2 in float: it, e^x - 1 and the reference's double (no platform function there)
+    // lie strictly between x and its neighbour on e^x - 1's side: the same float in every
+    // mode (the argument in log1p_expm1_fast.hpp, checked on every float in each state).
+    {"±[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, true, {}, {}, true},
     // The reference's own -1, no exp: exact in every mode.
     {"[-FLT_MAX, -709]", -0x1.fffffep+127f, -709.0f, false, {}, {}, true},
     // exp(x) - 1 strictly between -1 and the float above it: its float in every mode.

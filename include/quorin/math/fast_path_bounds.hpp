@@ -185,6 +185,9 @@ inline constexpr answered_range erfc[] = {
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
 inline constexpr directed_bounds expm1_directed = {
     {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
+// The FMA variant: the same reduction (k by the rounding instruction, exact r), polynomial
+// and table, fewer roundings; its one rounding test takes the wider of the two margins.
+inline constexpr fma_bounds expm1_fma = {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
     // x + x^2 in float: it, e^x - 1 and the reference's double (no platform function there)
@@ -195,8 +198,10 @@ inline constexpr answered_range expm1[] = {
     {"[-FLT_MAX, -709]", -0x1.fffffep+127f, -709.0f, false, {}, {}, true},
     // exp(x) - 1 strictly between -1 and the float above it: its float in every mode.
     {"[-704, -25]", -704.0f, -25.0f, false, {}, {}, true},
-    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound, expm1_directed},
-    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound, expm1_directed},
+    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound, expm1_directed, false, 1,
+     0, 0, expm1_fma},
+    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound, expm1_directed, false, 1, 0, 0,
+     expm1_fma},
 };
 
 // Directed modes: E_f twice the nearest analysis (each rounding may err by a whole unit),

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
@@ -172,20 +173,14 @@ inline float expm1_near_minus_one() noexcept {
                                           result, directed_mode(probe));
 }
 
-[[gnu::always_inline]] inline bool expm1_fast(float x, float& result) noexcept {
-  const std::uint32_t b = bits_of(x);
-  // 2^-26 <= |x| < 25 as one test, so that the sign costs no branch: the bits doubled drop
-  // the sign, in one instruction that leaves b for the tests below.
-  if (__builtin_expect((b << 1) - 0x65000000u < 0x83900000u - 0x65000000u, 1)) {
-    return expm1_table_path(x, result);
-  }
+// The arguments outside the table path's ranges (b: x's bits), shared by both code paths.
+[[gnu::always_inline]] inline bool expm1_fast_outside_table(float x, std::uint32_t b,
+                                                           float& result) noexcept {
   // 2^-52 <= |x| < 2^-26.
   if ((b << 1) - 0x4b000000u < 0x65000000u - 0x4b000000u) {
     result = expm1_tiny(x);
     return true;
   }
-  // 25 <= x < 88.
-  if (b - 0x41c80000u < 0x42b00000u - 0x41c80000u) return expm1_table_path(x, result);
   // -704 <= x <= -25.
   if (b - 0xc1c80000u <= 0xc4300000u - 0xc1c80000u) {
     result = expm1_near_minus_one();
@@ -197,6 +192,56 @@ inline float expm1_near_minus_one() noexcept {
     return true;
   }
   return expm1_fast_edges(x, result);
+}
+
+// The table path's ranges, by x's bits b: 2^-26 <= |x| < 25 as one test, so that the sign
+// costs no branch (the bits doubled drop the sign, in one instruction that leaves b for the
+// tests after it), then 25 <= x < 88.
+[[gnu::always_inline]] inline bool expm1_in_table_range(std::uint32_t b) noexcept {
+  if (__builtin_expect((b << 1) - 0x65000000u < 0x83900000u - 0x65000000u, 1)) return true;
+  return b - 0x41c80000u < 0x42b00000u - 0x41c80000u;
+}
+
+[[gnu::always_inline]] inline bool expm1_fast(float x, float& result) noexcept {
+  const std::uint32_t b = bits_of(x);
+  if (__builtin_expect(expm1_in_table_range(b), 1)) return expm1_table_path(x, result);
+  return expm1_fast_outside_table(x, b, result);
+}
+
+// The FMA code path's table path, which never reads the rounding direction: k is t rounded
+// to the nearest integer (ties to even) by the rounding instruction with its own, fixed
+// direction (SSE4.1, which every FMA processor has), so r = t - k is exact and within 1/2 in
+// every mode, as above; k + 1.5 * 2^52 is exact, whatever the mode, and gives k's bits. The
+// polynomial in Estrin's order with fused steps, and the last step fused with scale - 1.
+// Its rounding test keeps clear of the floats and the midpoints at once (the wider of the
+// two margins), so one test serves every mode.
+QUORIN_MATH_FMA_TARGET inline double expm1_fast_value_fma(double x) noexcept {
+  const double t = x * exp_constants::inverse_step;
+  const double k = __builtin_roundeven(t);
+  const double r = t - k;
+  const std::uint64_t k_bits = bits_of(k + exp_shift);
+  const double scale = double_from_bits(expm1_scales.bits[k_bits & 127] + (k_bits << 45));
+  const double* c = expm1_remainder_coefficients;
+  const double q = __builtin_fma(r * r, __builtin_fma(c[3], r, c[2]), __builtin_fma(c[1], r, c[0]));
+  return __builtin_fma(scale * r, q, scale - 1);
+}
+
+inline constexpr rounding_margin expm1_fma_margin(
+    fma_margin_bound(fast_path_ranges::expm1), fma_directed_margin_bound(fast_path_ranges::expm1));
+
+QUORIN_MATH_FMA_TARGET [[gnu::always_inline]] inline bool expm1_table_path_fma(
+    float x, float& result) noexcept {
+  return expm1_fma_margin.narrow_inside_range_in_any_mode(expm1_fast_value_fma(x), result);
+}
+
+// expm1_fast on the FMA code path: the same filters and answers, the table path its own.
+// (The entry point answers the other ranges before it reads the code path: they take no
+// operation that a fused one would shorten.)
+QUORIN_MATH_FMA_TARGET [[gnu::always_inline]] inline bool expm1_fast_fma(float x,
+                                                                          float& result) noexcept {
+  const std::uint32_t b = bits_of(x);
+  if (__builtin_expect(expm1_in_table_range(b), 1)) return expm1_table_path_fma(x, result);
+  return expm1_fast_outside_table(x, b, result);
 }
 
 }  // namespace quorin::math::detail

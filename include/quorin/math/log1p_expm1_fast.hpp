@@ -25,6 +25,9 @@
 // lies within the margin of a boundary of the mode. No subnormal value arises for the inputs
 // answered, so it holds under flush-to-zero and denormals-are-zero as well; it reads the
 // rounding direction with the two-lane addition only where the rounding test needs it.
+// The FMA code path has its own table path (expm1_fast_value_fma), which reads no mode: its
+// reduction rounds with a fixed direction, and its one rounding test keeps clear of the
+// boundaries of every mode at once. The other ranges are the same code on both paths.
 #pragma once
 
 #include <cmath>

@@ -175,18 +175,22 @@ inline constexpr answered_range erfc[] = {
     {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };
 
-// The table path. Round-to-nearest as measured before the directed modes. In the directed
-// modes E_f is the analysis in log1p_expm1_fast.hpp (below 2^-43.1 with the truncation's
-// reduction), checked on every float of (-25, -2^-26] (2^-43.97 to 2^-43.99 in each mode)
-// and on a stride of 256 of [2^-26, 88) (2^-43.88 to 2^-43.89; the check on every float
-// pending); E_r measured on every float, largest 2^-51.48 (downward and toward
-// zero, (-25, -2^-26]) and 2^-50.87 (downward and toward zero, [2^-26, 88)), 2^-51.00
-// upward: 4 x 2^-50.87 is 2^-48.87, bound 2^-48.42.
+// The table path. E_f is the analysis in log1p_expm1_fast.hpp (below 2^-43.1 in every mode:
+// the reduction, an integer nearest t by the offset shift in a directed mode, leaves r exact
+// within 1/2 as in round-to-nearest), with the polynomial in Estrin's order; measured on a
+// stride of 64 of each range in each mode, full sweep pending: (-25, -2^-26] 2^-43.97 to
+// 2^-43.99, [2^-26, 88) 2^-43.89 in every mode. E_r (the reference, unchanged) measured on
+// every float, largest 2^-51.48 (downward and toward zero, (-25, -2^-26]) and 2^-50.87
+// (downward and toward zero, [2^-26, 88)), 2^-51.00 upward: 4 x 2^-50.87 is 2^-48.87,
+// bound 2^-48.42.
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
 inline constexpr directed_bounds expm1_directed = {
     {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
-// The FMA variant: the same reduction (k by the rounding instruction, exact r), polynomial
-// and table, fewer roundings; its one rounding test takes the wider of the two margins.
+// The FMA variant: the same polynomial and table, k by the rounding instruction (exact r
+// within 1/2 in every mode), fewer roundings; its one rounding test takes the wider of the
+// two margins. Measured on a stride of 64 of each range in each mode, full sweep pending:
+// (-25, -2^-26] 2^-43.97 to 2^-43.99, [2^-26, 88) 2^-43.89 (the polynomial's error and the
+// table's dropped low part dominate; the bound is the generic one's).
 inline constexpr fma_bounds expm1_fma = {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself

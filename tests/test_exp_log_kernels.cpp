@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -11,6 +12,8 @@
 
 #include "accuracy/mpfr_binary32.hpp"
 #include "bit_patterns.hpp"
+#include "quorin/math/code_path.hpp"
+#include "quorin/math/exp_kernels_fma.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
@@ -53,6 +56,35 @@ TEST(ExpKernel, RelativeErrorBelowTwoToMinus52Point8) {
   for (const double x : exp_arguments()) errors.push_back(mpfr.relative_error(mpfr_exp_of, x, exp_kernel(x)));
   EXPECT_LT(worst(errors), 0x1.2p-53);
   std::printf("exp_kernel: worst relative error 2^%.2f\n", std::log2(worst(errors)));
+}
+
+// The fused kernel of the FMA code path, in each rounding mode: there the shift rounds to an
+// integer in that direction, so the remainder reaches ln2/128 and every rounding may err by
+// a whole unit. Its stated bounds are 2^-48 in round-to-nearest and 2^-47.3 in the directed
+// modes (2^-48.15 and 2^-47.40 measured here); a wrong table entry, coefficient or exponent
+// shows as an error far above them.
+TEST(ExpKernelFma, RelativeErrorWithinItsBoundInEveryMode) {
+  if (!processor_has_fma_avx2()) GTEST_SKIP() << "no FMA and AVX2 here";
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  const std::vector<double> x = exp_arguments();
+  const struct {
+    int mode;
+    double bound;
+  } modes[] = {{FE_TONEAREST, 0x1p-48}, {FE_DOWNWARD, 0x1.ap-48}, {FE_UPWARD, 0x1.ap-48},
+               {FE_TOWARDZERO, 0x1.ap-48}};
+  for (const auto& m : modes) {
+    std::vector<double> y(x.size());
+    std::fesetround(m.mode);
+    for (std::size_t i = 0; i < x.size(); ++i) y[i] = exp_kernel_fma(x[i]);
+    std::fesetround(FE_TONEAREST);
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      errors.push_back(mpfr.relative_error(mpfr_exp_of, x[i], y[i]));
+    }
+    EXPECT_LT(worst(errors), m.bound) << "mode " << m.mode;
+    std::printf("exp_kernel_fma: worst relative error 2^%.2f in mode %d\n",
+                std::log2(worst(errors)), m.mode);
+  }
 }
 
 // expm1f's fast value over its own reduction and the exp table's heads: the floats next to

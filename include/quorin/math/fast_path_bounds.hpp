@@ -149,11 +149,15 @@ namespace fast_path_ranges {
 // Directed modes, full sweeps (every float, the reference's figure before the factor 4):
 // erf [2^-20, 4): E_f 2^-43.68 in each, E_r 2^-50.18 downward, 2^-50.30 upward, 2^-50.44
 // toward zero.
+// The FMA variant (erf_fast_fma.hpp): the approximations' 2^-42.75 (the interval [0, 1/8),
+// 2^-43.67 from there up) and a few units of 2^-53 from the fused evaluation, one E_f of
+// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four.
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {
     {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound,
-     {erf_directed_bound, erf_directed_bound, erf_directed_bound}},
+     {erf_directed_bound, erf_directed_bound, erf_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     // 1 - erfc lies strictly between 1 - 2^-24 and 1 in every mode.
     {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}, {}, true},
     {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, {}, true},  // 1 - 0 is exact
@@ -162,15 +166,24 @@ inline constexpr answered_range erf[] = {
 // erfc (-4, -2^-20]: E_f 2^-45.75 downward, 2^-45.76 upward, 2^-45.75 toward zero; E_r
 // 2^-51.81, 2^-51.86, 2^-51.99. erfc [2^-20, 9.1): E_f 2^-43.51 in each; E_r 2^-50.03,
 // 2^-50.09, 2^-50.05.
+// The FMA variant (erf_fast_fma.hpp): 1 + erf(|x|) below zero (erf's error, times
+// erf/(1 + erf) <= 1/2), 1 - erf below 1/2 (times at most 1.09), and from 1/2 up the
+// polynomial's 2^-43.53, the fused exp's 2^-47.3 and a few roundings, below 2^-43.4; one E_f
+// of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20]: 2^-45.76 (nearest,
+// upward), 2^-45.75 (downward, toward zero). [2^-20, 9.1) sampled (every 61st float, each
+// mode): 2^-43.48 (nearest), 2^-43.44 (directed), a factor of 1.7 inside the bound; full
+// sweep pending.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {
     // 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
     {"[-26.5, -4]", -26.5f, -4.0f, false, {}, {}, true},
     {"(-4, -2^-20]", -0x1.fffffep+1f, -0x1p-20f, false, erfc_bound,
-     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound,
-     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     // 0 < erfc < 2^-150: 0 (2^-149 upward) with ERANGE, the reference's narrowing.
     {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };

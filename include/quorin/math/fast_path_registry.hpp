@@ -22,6 +22,7 @@
 #include "quorin/math/entry_frames/lgammaf_frame.hpp"
 #include "quorin/math/entry_frames/tgammaf_frame.hpp"
 #include "quorin/math/erf_fast.hpp"
+#include "quorin/math/erf_fast_fma.hpp"
 #include "quorin/math/fast_path_bounds.hpp"
 #include "quorin/math/gamma_fast.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
@@ -60,6 +61,15 @@ inline double erf_fast(float x) {
 inline double erfc_fast(float x) {
   if (x >= 0.5f) return erfc_fast_value(x);
   const double e = erf_fast_value(std::fabs(double{x}));
+  return x < 0 ? 1 + e : 1 - e;
+}
+QUORIN_MATH_FMA_TARGET inline double erf_fast_fma(float x) {
+  const double y = erf_fast_value_fma(std::fabs(double{x}));
+  return x < 0 ? -y : y;
+}
+QUORIN_MATH_FMA_TARGET inline double erfc_fast_fma(float x) {
+  if (x >= 0.5f) return erfc_fast_value_fma(x);
+  const double e = erf_fast_value_fma(std::fabs(double{x}));
   return x < 0 ? 1 + e : 1 - e;
 }
 inline double expm1_fast(float x) {
@@ -137,10 +147,14 @@ constexpr fast_path_row with_fma(fast_path_row r, bool (*fast)(float, float&),
 }  // namespace fast_path_rows
 
 inline constexpr fast_path_row fast_paths[] = {
-    fast_path_rows::row("erff", erf_fast, reference_erff, fast_path_values::erf_fast,
-                        fast_path_values::erf_reference, fast_path_ranges::erf),
-    fast_path_rows::row("erfcf", erfc_fast, reference_erfcf, fast_path_values::erfc_fast,
-                        fast_path_values::erfc_reference, fast_path_ranges::erfc),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("erff", erf_fast, reference_erff, fast_path_values::erf_fast,
+                            fast_path_values::erf_reference, fast_path_ranges::erf),
+        erf_fast_fma, fast_path_values::erf_fast_fma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("erfcf", erfc_fast, reference_erfcf, fast_path_values::erfc_fast,
+                            fast_path_values::erfc_reference, fast_path_ranges::erfc),
+        erfc_fast_fma, fast_path_values::erfc_fast_fma),
     fast_path_rows::with_fma(
         fast_path_rows::row("expm1f", expm1_fast, reference_expm1f, fast_path_values::expm1_fast,
                             fast_path_values::expm1_reference, fast_path_ranges::expm1),

@@ -1,10 +1,35 @@
 #include "quorin_math_c99f.h"
 
+#include <cstdint>
+
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 #include "quorin/math/entry_frames/expm1f_frame.hpp"
 
-extern "C" float quorin_expm1f(float x) noexcept {
+namespace {
+
+namespace detail = quorin::math::detail;
+
+// The table path on the FMA code path: inlined here, the reference out of line.
+[[gnu::noinline]] QUORIN_MATH_FMA_TARGET float expm1f_table_fma(float x) noexcept {
   float fast;
-  if (quorin::math::detail::expm1_fast(x, fast)) return fast;
-  return quorin::math::detail::reference_expm1f(x);
+  if (detail::expm1_table_path_fma(x, fast)) return fast;
+  return detail::reference_expm1f(x);
+}
+
+}  // namespace
+
+// The code path is read only for the table path's ranges: the other answers (x itself,
+// x + x*x in float, near -1, -1) are the same code on both paths, and reach it with no
+// second jump.
+extern "C" float quorin_expm1f(float x) noexcept {
+  const std::uint32_t b = detail::bits_of(x);
+  float fast;
+  if (__builtin_expect(detail::expm1_in_table_range(b), 1)) {
+    if (detail::fma_path_selected()) return expm1f_table_fma(x);
+    if (detail::expm1_table_path(x, fast)) return fast;
+  } else if (detail::expm1_fast_outside_table(x, b, fast)) {
+    return fast;
+  }
+  return detail::reference_expm1f(x);
 }

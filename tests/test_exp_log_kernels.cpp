@@ -105,13 +105,21 @@ TEST(Expm1FastValue, WithinItsBound) {
   for (const float sign : {1.0f, -1.0f}) {
     for (std::uint32_t u = 0; u < 4096; ++u) x.push_back(sign * float_from_bits(0x32800000u + u));
   }
-  double worst_error = 0;
+  // The FMA variant where the processor has it: the same polynomial and table in fused steps.
+  const bool fma = processor_has_fma_avx2();
+  double worst_error = 0, worst_fma_error = 0;
   for (const float v : x) {
     if (!(v >= -25 && v < 88) || std::fabs(v) < 0x1p-26f) continue;
     worst_error = std::max(worst_error, mpfr.relative_error(mpfr_expm1_of, v, expm1_fast_value(v)));
+    if (fma) {
+      worst_fma_error =
+          std::max(worst_fma_error, mpfr.relative_error(mpfr_expm1_of, v, expm1_fast_value_fma(v)));
+    }
   }
   EXPECT_LT(worst_error, fast_path_ranges::expm1_bound.fast);
+  EXPECT_LT(worst_fma_error, fast_path_ranges::expm1_fma.nearest);
   std::printf("expm1_fast_value: worst relative error 2^%.2f\n", std::log2(worst_error));
+  if (fma) std::printf("expm1_fast_value_fma: worst relative error 2^%.2f\n", std::log2(worst_fma_error));
 }
 
 // Positive normal doubles over every binade, and the neighbourhood of 1 on both sides,

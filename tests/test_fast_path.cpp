@@ -130,6 +130,47 @@ TEST(RoundingMargin, InDirectedModesTheFloatsAreTheBoundaries) {
                                rounding::nearest));
 }
 
+// Without the mode, both kinds of boundary at once, each kept clear by the wider margin;
+// the value narrowed in whatever mode is current.
+TEST(RoundingMargin, InAnyModeTheFloatsAndTheMidpointsAreTheBoundaries) {
+  struct any_mode_case {
+    float f;              // the float the offset counts from
+    std::int64_t offset;  // units of the last place of the double, from f
+    bool answered;
+  };
+  constexpr std::int64_t midpoint = std::int64_t{1} << 28;
+  const any_mode_case cases[] = {
+      {1.5f, directed_threshold + 1, true},
+      {1.5f, directed_threshold, false},
+      {1.5f, -directed_threshold, false},
+      {1.5f, 0, false},
+      {1.5f, midpoint - directed_threshold - 1, true},
+      {1.5f, midpoint - directed_threshold, false},  // inside the wider margin of the midpoint
+      {1.5f, midpoint, false},
+      {1.5f, midpoint + directed_threshold + 1, true},
+      {0x1.fffffep+9f, -directed_threshold - 1, true},
+      {3e38f, midpoint + directed_threshold, false},
+  };
+  const int saved = std::fegetround();
+  for (const int fe : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    for (const any_mode_case& c : cases) {
+      for (const double sign : {1.0, -1.0}) {
+        const double y = sign * double_from_bits(bits_of(static_cast<double>(c.f)) + c.offset);
+        ASSERT_EQ(std::fesetround(fe), 0);
+        float result = 42.0f;
+        const bool answered = two_sided.narrow_inside_range_in_any_mode(y, result);
+        const float expected = static_cast<float>(y);
+        std::fesetround(saved);
+        EXPECT_EQ(answered, c.answered) << c.f << " " << c.offset << " sign " << sign << " mode " << fe;
+        EXPECT_EQ(bits_of(result), bits_of(answered ? expected : 42.0f));
+      }
+    }
+  }
+  // A margin without directed bounds never answers.
+  float result = 0;
+  EXPECT_FALSE(margin.narrow_inside_range_in_any_mode(1.25, result));
+}
+
 struct range_case {
   double y;
   bool answered;

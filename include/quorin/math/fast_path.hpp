@@ -125,6 +125,18 @@ class rounding_margin {
     return narrow_inside_range(y, result, rounding::nearest);
   }
 
+  // narrow_inside_range() for a fast path that does not read the rounding direction: the
+  // boundaries of every mode at once, the floats and the midpoints between them, each kept
+  // clear by the wider of the two margins. The boundaries are 2^28 units apart, so it is the
+  // same masked comparison on the 28 bits below the midpoint's place; about twice as many
+  // values fall through as in one mode.
+  bool narrow_inside_range_in_any_mode(double y, float& result) const noexcept {
+    const std::uint64_t m = nearest_.width > directed_.width ? nearest_.width / 2 : directed_.width / 2;
+    if (((bits_of(y) + m) & (half_unit - 1)) <= 2 * m) return false;
+    result = static_cast<float>(y);  // in the current mode, as the reference's narrowing
+    return true;
+  }
+
   // The margin in units of the last place of y at the top of y's binade.
   constexpr std::uint64_t threshold_ulps() const noexcept { return nearest_.width / 2; }
   constexpr std::uint64_t directed_threshold_ulps() const noexcept {

@@ -188,39 +188,37 @@ inline constexpr answered_range erfc[] = {
     {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };
 
-// The table path. Round-to-nearest as measured before the directed modes. In the directed
-// modes E_f is the analysis in log1p_expm1_fast.hpp (below 2^-43.1 with the truncation's
-// reduction), checked on every float of (-25, -2^-26] (2^-43.97 to 2^-43.99 in each mode)
-// and on a stride of 256 of [2^-26, 88) (2^-43.88 to 2^-43.89; the check on every float
-// pending); E_r measured on every float, largest 2^-51.48 (downward and toward
-// zero, (-25, -2^-26]) and 2^-50.87 (downward and toward zero, [2^-26, 88)), 2^-51.00
-// upward: 4 x 2^-50.87 is 2^-48.87, bound 2^-48.42.
+// The table path. E_f is the analysis in log1p_expm1_fast.hpp (below 2^-43.1 in every mode:
+// the reduction, an integer nearest t by the offset shift in a directed mode, leaves r exact
+// within 1/2 as in round-to-nearest), with the polynomial in Estrin's order; measured on a
+// stride of 64 of each range in each mode, full sweep pending: (-25, -2^-26] 2^-43.97 to
+// 2^-43.99, [2^-26, 88) 2^-43.89 in every mode. E_r (the reference, unchanged) measured on
+// every float, largest 2^-51.48 (downward and toward zero, (-25, -2^-26]) and 2^-50.87
+// (downward and toward zero, [2^-26, 88)), 2^-51.00 upward: 4 x 2^-50.87 is 2^-48.87,
+// bound 2^-48.42.
 inline constexpr error_bound expm1_bound = {0x1p-43, 0x1.1p-50};
 inline constexpr directed_bounds expm1_directed = {
     {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
-// x + x^2/2 from 2^-52 to 2^-26 in magnitude; not mirrored, since e^x - 1 is not odd. E_f:
-// one rounding of the sum (a whole unit in a directed mode) and x^3/6, 2^-53.58.
-// Positive: every float measured: E_f 2^-52.88 nearest, 2^-51.94 to 2^-52.00 directed; E_r
-// 2^-52.93 nearest (x4: 2^-50.93), 2^-51.90 to 2^-52.01 directed (x4: 2^-49.90).
-// Negative: sampled, stride 16: full sweep pending. E_f 2^-52.89 nearest, 2^-51.94 to
-// 2^-52.00 directed; E_r 2^-52.92 nearest, 2^-51.99 to 2^-52.03 directed, with 16 times
-// for the sample: 2^-48.92 and 2^-47.99.
-inline constexpr answered_range expm1_tiny[] = {
-    {"(-2^-26, -2^-52]", -0x1.fffffep-27f, -0x1p-52f, false, {0x1.6p-53, 0x1.1p-49},
-     {{0x1.6p-52, 0x1.1p-48}, {0x1.6p-52, 0x1.1p-48}, {0x1.6p-52, 0x1.1p-48}}},
-    {"[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, false, {0x1.6p-53, 0x1p-50},
-     {{0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}, {0x1.6p-52, 0x1p-49}}},
-};
+// The FMA variant: the same polynomial and table, k by the rounding instruction (exact r
+// within 1/2 in every mode), fewer roundings; its one rounding test takes the wider of the
+// two margins. Measured on a stride of 64 of each range in each mode, full sweep pending:
+// (-25, -2^-26] 2^-43.97 to 2^-43.99, [2^-26, 88) 2^-43.89 (the polynomial's error and the
+// table's dropped low part dominate; the bound is the generic one's).
+inline constexpr fma_bounds expm1_fma = {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
-    expm1_tiny[0],
-    expm1_tiny[1],
+    // x + x^2 in float: it, e^x - 1 and the reference's double (no platform function there)
+    // lie strictly between x and its neighbour on e^x - 1's side: the same float in every
+    // mode (the argument in log1p_expm1_fast.hpp, checked on every float in each state).
+    {"±[2^-52, 2^-26)", 0x1p-52f, 0x1.fffffep-27f, true, {}, {}, true},
     // The reference's own -1, no exp: exact in every mode.
     {"[-FLT_MAX, -709]", -0x1.fffffep+127f, -709.0f, false, {}, {}, true},
     // exp(x) - 1 strictly between -1 and the float above it: its float in every mode.
     {"[-704, -25]", -704.0f, -25.0f, false, {}, {}, true},
-    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound, expm1_directed},
-    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound, expm1_directed},
+    {"(-25, -2^-26]", -0x1.8ffffep+4f, -0x1p-26f, false, expm1_bound, expm1_directed, false, 1,
+     0, 0, expm1_fma},
+    {"[2^-26, 88)", 0x1p-26f, 0x1.5ffffep+6f, false, expm1_bound, expm1_directed, false, 1, 0, 0,
+     expm1_fma},
 };
 
 // Directed modes: E_f twice the nearest analysis (each rounding may err by a whole unit),

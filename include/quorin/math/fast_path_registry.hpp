@@ -76,6 +76,7 @@ QUORIN_MATH_FMA_TARGET inline double erfc_fast_fma(float x) {
 inline double expm1_fast(float x) {
   return expm1_fast_value_at(x, rounding_direction());
 }
+QUORIN_MATH_FMA_TARGET inline double expm1_fast_fma(float x) { return expm1_fast_value_fma(x); }
 inline double cbrt_fast(float x) { return cbrt_fast_value(x); }
 QUORIN_MATH_FMA_TARGET inline double cbrt_fast_fma(float x) { return cbrt_fast_value_fma(x); }
 inline double acosh_fast(float x) { return acosh_fast_value(x); }
@@ -158,8 +159,10 @@ inline constexpr fast_path_row fast_paths[] = {
         fast_path_rows::row("erfcf", erfc_fast, reference_erfcf, fast_path_values::erfc_fast,
                             fast_path_values::erfc_reference, fast_path_ranges::erfc),
         erfc_fast_fma, fast_path_values::erfc_fast_fma),
-    fast_path_rows::row("expm1f", expm1_fast, reference_expm1f, fast_path_values::expm1_fast,
-                        fast_path_values::expm1_reference, fast_path_ranges::expm1),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("expm1f", expm1_fast, reference_expm1f, fast_path_values::expm1_fast,
+                            fast_path_values::expm1_reference, fast_path_ranges::expm1),
+        expm1_fast_fma, fast_path_values::expm1_fast_fma),
     fast_path_rows::with_fma(
         fast_path_rows::row("cbrtf", cbrt_fast, reference_cbrtf, fast_path_values::cbrt_fast,
                             fast_path_values::cbrt_reference, fast_path_ranges::cbrt),

@@ -5,14 +5,14 @@
 // What it answers, by range of the normal float x (all in every rounding direction):
 //   |x| < 2^-52        x itself, as the reference returns it (no rounding, no flag).
 //   2^-52 <= |x| < 2^-26
-//                      x + x^2/2 under the rounding test with its own, smaller margin; in a
-//                      directed mode the floats are the boundaries and x is one of them, so
-//                      below about 2^-48 (x^2/2 inside the margin) it falls through.
+//                      x + x^2 in float arithmetic: e^x - 1, the reference's double and that
+//                      sum all lie strictly between x and the float next to it toward zero
+//                      or above, so they round alike in every mode (expm1_tiny below).
 //   -25 < x < 88 otherwise
 //                      2^(k/128) 2^(r/128) - 1 with the 1 taken off before the small terms are
 //                      added, under the rounding test of the mode; the integer k nearest
-//                      x 128/ln2 is found by a shift exact in round-to-nearest, by a
-//                      truncation in the directed modes.
+//                      x 128/ln2 is found by a shift, after an offset of a half toward the
+//                      side the mode rounds away from, so that it is the nearest in every mode.
 //   -704 <= x <= -25   e^x < 2^-36: the reference's exp(x) - 1 lies strictly between -1 and
 //                      the float above it in every mode (exp(x) is a positive normal double far
 //                      below 2^-25), so a double strictly between them, narrowed in the
@@ -25,11 +25,15 @@
 // lies within the margin of a boundary of the mode. No subnormal value arises for the inputs
 // answered, so it holds under flush-to-zero and denormals-are-zero as well; it reads the
 // rounding direction with the two-lane addition only where the rounding test needs it.
+// The FMA code path has its own table path (expm1_fast_value_fma), which reads no mode: its
+// reduction rounds with a fixed direction, and its one rounding test keeps clear of the
+// boundaries of every mode at once. The other ranges are the same code on both paths.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
@@ -60,7 +64,7 @@ inline constexpr double expm1_remainder_coefficients[4] = {
 // e^x - 1 for -25 < x < 88 and |x| >= 2^-26: with t = x 128/ln2 rounded, k an integer
 // nearest t and r = t - k (exact, |r| <= 1/2), it is 2^e t_hi (1 + p) - 1 for k = 128 e + j,
 // the 1 taken off first; 2^e t_hi is exact, and so is 2^e t_hi - 1 for e >= -1. For k = 0
-// it is p itself.
+// it is r q itself, p = r q.
 // Reducing in units of ln2/128 takes no split constant: the roundings of t and of 128/ln2
 // move the argument by at most 2^-53 |x| + 2^-52 |x| (a whole unit for t in a directed mode),
 // which is at most 1.5 x 2^-52 (1 + |x|) of e^x - 1, below 2^-44.8 up to 88. The table's low
@@ -75,8 +79,11 @@ inline double expm1_from_reduction(double t, std::uint64_t k_bits, double k_valu
   const double r = t - k_value;
   const double scale = double_from_bits(expm1_scales.bits[k_bits & 127] + (k_bits << 45));
   const double* c = expm1_remainder_coefficients;
-  const double p = r * (c[0] + r * (c[1] + r * (c[2] + r * c[3])));
-  return (scale - 1) + scale * p;
+  // In Estrin's order, and scale r formed beside the polynomial: the chain from r to the
+  // result is three steps shorter than Horner's with scale times p.
+  const double r2 = r * r;
+  const double q = (c[0] + c[1] * r) + r2 * (c[2] + c[3] * r);
+  return (scale - 1) + (scale * r) * q;
 }
 
 // In round-to-nearest: the shift by 1.5 * 2^52 rounds t to the nearest integer (ties to
@@ -87,35 +94,51 @@ inline double expm1_fast_value(double x) noexcept {
   return expm1_from_reduction(t, bits_of(shifted), shifted - exp_shift);
 }
 
-// In a directed mode the shift would round t in that mode: |r| would reach 1, and t - k
-// would be inexact for |t| < 1/2 and k = +-1. There k comes from the truncation of 2t
-// instead (exact, and a truncation whatever the mode): halving it away from zero gives t
-// rounded to nearest, ties away.
-inline double expm1_fast_value_directed(double x) noexcept {
+// In a directed mode the shift alone would round t down or up (t + 1.5 * 2^52 is positive,
+// so toward zero rounds down): |r| would reach 1, and t - k would be inexact for |t| < 1/2
+// and k = +-1. So t is first offset by half, +1/2 where the mode rounds down and -1/2 where
+// it rounds up: u = t + half rounded in the mode lies between t + half and the integer next
+// to it on the side the mode rounds to, so the shift's rounding of u is that of t + half,
+// floor(t + 1/2) or ceil(t - 1/2), an integer nearest t. (Toward zero, t + 1/2 < 0 is exact:
+// for t < -1/4 both terms are multiples of t's last place and the sum is smaller than t.)
+// So |r| <= 1/2 and r = t - k is exact as in round-to-nearest (k = 0 for |t| < 1/2, and
+// k within a factor 2 of t otherwise), and the polynomial's bound on |r| <= 1/2 holds.
+// half is +-1/2: directed_half gives it from the mode's probe word.
+inline double expm1_fast_value_directed(double x, double half) noexcept {
   const double t = x * exp_constants::inverse_step;
-  const auto twice = static_cast<std::int64_t>(t + t);  // |2t| < 2^15: t + t exact
-  const std::int64_t k = (twice + 1 + (twice >> 63)) >> 1;
-  return expm1_from_reduction(t, static_cast<std::uint64_t>(k), static_cast<double>(k));
+  const double shifted = (t + half) + exp_shift;
+  return expm1_from_reduction(t, bits_of(shifted), shifted - exp_shift);
 }
 
-// e^x - 1 for 2^-52 <= |x| < 2^-26: x + x^2/2, the square exact (two floats' product, above
-// 2^-104) and halved exactly, one rounding in the sum; x^3/6 left out is below 2^-53.58 of
-// the result. Relative error below 2^-53 + 2^-53.58 in round-to-nearest, 2^-52 + 2^-53.58
-// in a directed mode.
-inline double expm1_tiny_value(double x) noexcept { return x + (x * x) * 0.5; }
+// The offset of the reduction in a directed mode from its probe word: the first lane's last
+// bit is set only in upward (round-to-nearest already excluded), where it is -1/2.
+inline double directed_half(std::uint64_t probe) noexcept {
+  return double_from_bits(0x3fe0000000000000ull | (probe << 63));
+}
+inline double directed_half(rounding mode) noexcept { return mode == rounding::upward ? -0.5 : 0.5; }
+
+// e^x - 1 for 2^-52 <= |x| < 2^-26: x + x*x in float. The square is a normal float, positive
+// and below 2^-25.99 |x|, less than a quarter of x's spacing, so the sum lies strictly
+// between x and the float next to it in the direction of e^x - 1 (above x, toward zero for
+// a negative x): the float that mode gives, x itself in round-to-nearest. e^x - 1 is
+// x + x^2/2 (1 + x/3 + ...), inside the same interval. The reference's double is the
+// rational approximation's x + (P(x) x)/Q(x) - (Y - 1) x, the product Y x exact: its
+// approximation error (2^-56.2) and the few roundings of the small term (of size 0.028 |x|,
+// about 2^-54.5 |x| together in any mode) are below x^2/2 >= 2^-53 |x|, so the sum before
+// its last rounding lies strictly inside that interval as well, and its rounding to double
+// then to float in a directed mode is its rounding to float. No platform function is
+// called there, so checking every such float in each mode proves it for every C library.
+inline float expm1_tiny(float x) noexcept { return x + x * x; }
 
 // The value of whichever the fast path takes at x in rounding direction mode: the registry's.
 inline double expm1_fast_value_at(float x, rounding mode) noexcept {
   const double z = x;
-  if (std::fabs(z) < 0x1p-26) return expm1_tiny_value(z);
-  return mode == rounding::nearest ? expm1_fast_value(z) : expm1_fast_value_directed(z);
+  return mode == rounding::nearest ? expm1_fast_value(z)
+                                   : expm1_fast_value_directed(z, directed_half(mode));
 }
 
 inline constexpr rounding_margin expm1_margin(margin_bound(fast_path_ranges::expm1),
                                               directed_margin_bound(fast_path_ranges::expm1));
-inline constexpr rounding_margin expm1_tiny_margin(
-    margin_bound(fast_path_ranges::expm1_tiny),
-    directed_margin_bound(fast_path_ranges::expm1_tiny));
 
 // The rare arguments, out of line so that the usual ones take no call: |x| < 2^-52, where
 // the reference returns x itself; the rest declines (zeros, subnormals, -709 < x < -704,
@@ -143,41 +166,26 @@ inline float expm1_near_minus_one() noexcept {
   return static_cast<float>(y);
 }
 
-[[gnu::always_inline]] inline bool expm1_fast(float x, float& result) noexcept {
-  const std::uint32_t b = bits_of(x);
-  // 2^-26 <= |x| < 88 as one test, so that the sign costs no branch: the bits doubled drop
-  // the sign, in one instruction that leaves b for the tests below.
-  if (__builtin_expect((b << 1) - 0x65000000u < 0x85600000u - 0x65000000u, 1)) {
-    // In round-to-nearest the table path serves -88 < x <= -25 as well, where it answers -1
-    // as the reference does: its y lies within 2^-35 of -1 (e^x < 2^-36, and a rounding or
-    // two of the sum), far from the midpoints -1 + 2^-25 and -1 - 2^-24. So the sign needs
-    // no test there.
-    const std::uint64_t probe = rounding_probe();
-    if (__builtin_expect(probe == nearest_probe, 1)) {  // the usual case
-      return expm1_margin.narrow_inside_range(expm1_fast_value(x), result);
-    }
-    if (__builtin_expect(x > -25.0f, 1)) {
-      return expm1_margin.narrow_inside_range(expm1_fast_value_directed(x), result,
-                                              directed_mode(probe));
-    }
-    result = expm1_near_minus_one();  // -88 < x <= -25
+// -25 < x < 88, |x| >= 2^-26: the table path under the rounding test of the current mode.
+[[gnu::always_inline]] inline bool expm1_table_path(float x, float& result) noexcept {
+  const std::uint64_t probe = rounding_probe();
+  if (__builtin_expect(probe == nearest_probe, 1)) {  // the usual case
+    return expm1_margin.narrow_inside_range(expm1_fast_value(x), result);
+  }
+  return expm1_margin.narrow_inside_range(expm1_fast_value_directed(x, directed_half(probe)),
+                                          result, directed_mode(probe));
+}
+
+// The arguments outside the table path's ranges (b: x's bits), shared by both code paths.
+[[gnu::always_inline]] inline bool expm1_fast_outside_table(float x, std::uint32_t b,
+                                                           float& result) noexcept {
+  // 2^-52 <= |x| < 2^-26.
+  if ((b << 1) - 0x4b000000u < 0x65000000u - 0x4b000000u) {
+    result = expm1_tiny(x);
     return true;
   }
-  // 2^-52 <= |x| < 2^-26. In round-to-nearest the answer is x without the test: the
-  // reference's double lies within (2^-27 + E_r) |x| of x, and the nearest midpoint at least
-  // 2^-25 |x| away (just below a power of two in magnitude), so the test would pass on every
-  // such x. The probe's addition raises inexact as the reference's arithmetic does.
-  if ((b & 0x7fffffffu) - 0x25800000u < 0x32800000u - 0x25800000u) {
-    const std::uint64_t probe = rounding_probe();
-    if (__builtin_expect(probe == nearest_probe, 1)) {
-      result = x;
-      return true;
-    }
-    return expm1_tiny_margin.narrow_inside_range(expm1_tiny_value(x), result,
-                                                 directed_mode(probe));
-  }
-  // -704 <= x <= -88.
-  if (b - 0xc2b00000u <= 0xc4300000u - 0xc2b00000u) {
+  // -704 <= x <= -25.
+  if (b - 0xc1c80000u <= 0xc4300000u - 0xc1c80000u) {
     result = expm1_near_minus_one();
     return true;
   }
@@ -187,6 +195,56 @@ inline float expm1_near_minus_one() noexcept {
     return true;
   }
   return expm1_fast_edges(x, result);
+}
+
+// The table path's ranges, by x's bits b: 2^-26 <= |x| < 25 as one test, so that the sign
+// costs no branch (the bits doubled drop the sign, in one instruction that leaves b for the
+// tests after it), then 25 <= x < 88.
+[[gnu::always_inline]] inline bool expm1_in_table_range(std::uint32_t b) noexcept {
+  if (__builtin_expect((b << 1) - 0x65000000u < 0x83900000u - 0x65000000u, 1)) return true;
+  return b - 0x41c80000u < 0x42b00000u - 0x41c80000u;
+}
+
+[[gnu::always_inline]] inline bool expm1_fast(float x, float& result) noexcept {
+  const std::uint32_t b = bits_of(x);
+  if (__builtin_expect(expm1_in_table_range(b), 1)) return expm1_table_path(x, result);
+  return expm1_fast_outside_table(x, b, result);
+}
+
+// The FMA code path's table path, which never reads the rounding direction: k is t rounded
+// to the nearest integer (ties to even) by the rounding instruction with its own, fixed
+// direction (SSE4.1, which every FMA processor has), so r = t - k is exact and within 1/2 in
+// every mode, as above; k + 1.5 * 2^52 is exact, whatever the mode, and gives k's bits. The
+// polynomial in Estrin's order with fused steps, and the last step fused with scale - 1.
+// Its rounding test keeps clear of the floats and the midpoints at once (the wider of the
+// two margins), so one test serves every mode.
+QUORIN_MATH_FMA_TARGET inline double expm1_fast_value_fma(double x) noexcept {
+  const double t = x * exp_constants::inverse_step;
+  const double k = __builtin_roundeven(t);
+  const double r = t - k;
+  const std::uint64_t k_bits = bits_of(k + exp_shift);
+  const double scale = double_from_bits(expm1_scales.bits[k_bits & 127] + (k_bits << 45));
+  const double* c = expm1_remainder_coefficients;
+  const double q = __builtin_fma(r * r, __builtin_fma(c[3], r, c[2]), __builtin_fma(c[1], r, c[0]));
+  return __builtin_fma(scale * r, q, scale - 1);
+}
+
+inline constexpr rounding_margin expm1_fma_margin(
+    fma_margin_bound(fast_path_ranges::expm1), fma_directed_margin_bound(fast_path_ranges::expm1));
+
+QUORIN_MATH_FMA_TARGET [[gnu::always_inline]] inline bool expm1_table_path_fma(
+    float x, float& result) noexcept {
+  return expm1_fma_margin.narrow_inside_range_in_any_mode(expm1_fast_value_fma(x), result);
+}
+
+// expm1_fast on the FMA code path: the same filters and answers, the table path its own.
+// (The entry point answers the other ranges before it reads the code path: they take no
+// operation that a fused one would shorten.)
+QUORIN_MATH_FMA_TARGET [[gnu::always_inline]] inline bool expm1_fast_fma(float x,
+                                                                          float& result) noexcept {
+  const std::uint32_t b = bits_of(x);
+  if (__builtin_expect(expm1_in_table_range(b), 1)) return expm1_table_path_fma(x, result);
+  return expm1_fast_outside_table(x, b, result);
 }
 
 }  // namespace quorin::math::detail

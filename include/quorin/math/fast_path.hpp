@@ -107,6 +107,16 @@ class rounding_margin {
   bool narrow(double y, float& result) const noexcept {
     return narrow(y, result, rounding::nearest);
   }
+  // narrow(y, result, mode) for a caller that knows mode to be a directed one, without the
+  // choice between the two tests that a mode argument costs at run time.
+  bool narrow_directed(double y, float& result) const noexcept {
+    const double a = std::fabs(y);
+    if (!(a > lower_ && a < upper_)) return false;
+    const std::uint64_t dropped = bits_of(y) & dropped_mask;
+    if (((dropped + directed_.shift) & dropped_mask) <= directed_.width) return false;
+    result = static_cast<float>(y);  // in the current mode, as the reference's narrowing
+    return true;
+  }
 
   // narrow() for a y that the caller knows to lie in [2^-125, 2^127] or its negative, where
   // none of the range's edges can come within the margin: the boundary test alone. In

@@ -1,8 +1,11 @@
 // The library's own double-precision exponential and logarithm, for the fast paths: table-
 // driven reductions and short polynomials, plain double multiplications and additions (no
-// fused multiply-add, no call into the C library, no long double). They assume round-to-
-// nearest, which every fast path has checked before it calls them, and they never meet a
-// subnormal on their domains, so flush-to-zero and denormals-are-zero do not change them.
+// fused multiply-add, no call into the C library, no long double). The bounds below are for
+// round-to-nearest; in a directed mode each rounding may err by a whole unit instead of half,
+// so the callers' directed rows are measured in that mode. The shift in exp_kernel(x) finds
+// the nearest integer in round-to-nearest alone; exp_kernel(x, offset) is the reduction made
+// exact in every mode. They never meet a subnormal on their domains, so flush-to-zero and
+// denormals-are-zero do not change them.
 //
 //   exp_kernel(x)           e^x, -708 <= x <= 709.7; relative error below 2^-52.8 (half an
 //                           ulp plus 2^-60).

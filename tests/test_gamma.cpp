@@ -391,6 +391,19 @@ TEST(GammaFastPaths, OverflowTakesTheValueOfEachMode) {
       EXPECT_EQ(bits_of(result), bits_of(expected[mode]))
           << std::hexfloat << c.x << " in " << quorin_harness::all_fp_states[mode].name;
       EXPECT_EQ(error, ERANGE) << std::hexfloat << c.x;
+      // Each code path's answer, whichever the entry point took: the same bits, and no flag
+      // raised or cleared (none set, then all set, before the call).
+      const bool has_fma = detail::processor_has_fma_avx2();
+      for (const int before : {0, FE_ALL_EXCEPT}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(before);
+        const float generic = detail::tgamma_overflow_value(bits_of(c.x));
+        const float fma = has_fma ? detail::tgamma_overflow_value_fma(bits_of(c.x)) : generic;
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << std::hexfloat << c.x;
+        EXPECT_EQ(bits_of(generic), bits_of(expected[mode])) << std::hexfloat << c.x;
+        EXPECT_EQ(bits_of(fma), bits_of(expected[mode])) << std::hexfloat << c.x;
+      }
+      std::feclearexcept(FE_ALL_EXCEPT);
     }
   }
   // The float below the first overflow is finite, and (170, 172) is the reference's.

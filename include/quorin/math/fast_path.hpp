@@ -63,13 +63,6 @@ inline std::uint64_t rounding_probe() noexcept {
   return low;
 }
 
-// The current rounding direction: each lane's last bit says whether it rounded away from 1
-// in magnitude, and the two bits are MXCSR's encoding inverted.
-inline rounding rounding_direction() noexcept {
-  const std::uint64_t away = rounding_probe();
-  return static_cast<rounding>((~away & 1) | ((~away >> 31) & 2));
-}
-
 // The same two steps on one probe word, for a fast path that tests for round-to-nearest
 // first and decodes the direction only when it is not: one addition, no copy of its
 // operands kept for a second.
@@ -77,6 +70,10 @@ inline constexpr std::uint64_t nearest_probe = 0xbf8000013f800001ull;
 inline constexpr rounding rounding_of_probe(std::uint64_t away) noexcept {
   return static_cast<rounding>((~away & 1) | ((~away >> 31) & 2));
 }
+
+// The current rounding direction: each lane's last bit says whether it rounded away from 1
+// in magnitude, and the two bits are MXCSR's encoding inverted.
+inline rounding rounding_direction() noexcept { return rounding_of_probe(rounding_probe()); }
 
 // True only when the current rounding direction is to nearest. Compared as integers: two
 // exact bit patterns, no unordered cases to branch on.
@@ -106,6 +103,16 @@ class rounding_margin {
   }
   bool narrow(double y, float& result) const noexcept {
     return narrow(y, result, rounding::nearest);
+  }
+  // narrow(y, result, mode) for a caller that knows mode to be a directed one, without the
+  // choice between the two tests that a mode argument costs at run time.
+  bool narrow_directed(double y, float& result) const noexcept {
+    const double a = std::fabs(y);
+    if (!(a > lower_ && a < upper_)) return false;
+    const std::uint64_t dropped = bits_of(y) & dropped_mask;
+    if (((dropped + directed_.shift) & dropped_mask) <= directed_.width) return false;
+    result = static_cast<float>(y);  // in the current mode, as the reference's narrowing
+    return true;
   }
 
   // narrow() for a y that the caller knows to lie in [2^-125, 2^127] or its negative, where

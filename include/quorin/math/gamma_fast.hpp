@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/constants.hpp"
 #include "quorin/math/error_handling.hpp"
 #include "quorin/math/exact_operations.hpp"
@@ -478,8 +479,9 @@ inline constexpr rounding_margin lgamma_negative_margin(
 
 // Gamma(x) in double for the x the fast path answers, with |x| >= 2^-26 and x not a
 // negative integer, its reductions rounding as in round-to-nearest or a directed mode.
+// Inlined in both forms: out of line the directed one costs a call and spills x.
 template <bool Directed>
-inline double tgamma_fast_value(float x, double offset) noexcept {
+[[gnu::always_inline]] inline double tgamma_fast_value(float x, double offset) noexcept {
   const double z = x;
   if (z >= 0.875) {
     const gamma_interval& r = gamma_interval_of(z);
@@ -552,6 +554,37 @@ inline bool tgamma_narrow_tiny(double y, double bound, rounding mode, float& res
   return true;
 }
 
+// Whether the fast path answers x (its bits) as an overflow: 35.04 <= x <= 170, x >= 172.
+inline bool tgamma_overflow_answered(std::uint32_t b) noexcept {
+  return b >= tgamma_overflow_from && b <= 0x7f800000 &&
+         (b <= tgamma_finite_overflow_to || b >= tgamma_infinite_overflow_from);
+}
+
+// The overflow answer for those x: ERANGE, and the value by the mode, read without arithmetic
+// (nothing here raises a flag). Out of line, so that the entry point reaches it with a jump
+// before it builds the frame that the rest of the fast path needs.
+[[gnu::noinline]] inline float tgamma_overflow_value(std::uint32_t b) noexcept {
+  errno = ERANGE;
+  const rounding mode = rounding_of_mxcsr(sse_control_status());
+  return b <= tgamma_finite_overflow_to &&
+                 (mode == rounding::downward || mode == rounding::toward_zero)
+             ? std::numeric_limits<float>::max()
+             : std::numeric_limits<float>::infinity();
+}
+
+// The same on the FMA code path, whose processors all have SSE4.1: the mode from rounding 1.5
+// to an integer in it with the precision exception suppressed (2 in round-to-nearest and
+// upward, 1 in downward and toward zero), which raises no flag and, unlike reading MXCSR, does
+// not wait for the arithmetic in flight: reading MXCSR was most of this answer's time.
+[[gnu::noinline]] QUORIN_MATH_FMA_TARGET inline float tgamma_overflow_value_fma(
+    std::uint32_t b) noexcept {
+  errno = ERANGE;
+  double rounded = 1.5;
+  asm volatile("vroundsd $12, %0, %0, %0" : "+x"(rounded));  // 12: MXCSR's mode, no inexact
+  return b <= tgamma_finite_overflow_to && rounded < 2 ? std::numeric_limits<float>::max()
+                                                       : std::numeric_limits<float>::infinity();
+}
+
 // The fast path of quorin_tgammaf: true with the result stored (and errno, where the reference
 // stores it) when it answers. Inlined into the entry point, so that the result stays in a
 // register.
@@ -561,17 +594,8 @@ inline bool tgamma_narrow_tiny(double y, double bound, rounding mode, float& res
   if (b < 0x80000000) {
     if (a < 0x32800000) return false;  // from 2^-26
     if (a >= tgamma_overflow_from) {
-      if (a > 0x7f800000 ||
-          (a > tgamma_finite_overflow_to && a < tgamma_infinite_overflow_from)) {
-        return false;  // NaN, (170, 172)
-      }
-      // Read the mode without arithmetic: nothing here raises a flag.
-      const rounding mode = rounding_of_mxcsr(sse_control_status());
-      result = a <= tgamma_finite_overflow_to &&
-                       (mode == rounding::downward || mode == rounding::toward_zero)
-                   ? std::numeric_limits<float>::max()
-                   : std::numeric_limits<float>::infinity();
-      errno = ERANGE;
+      if (!tgamma_overflow_answered(b)) return false;  // NaN, (170, 172)
+      result = tgamma_overflow_value(b);
       return true;
     }
   } else {
@@ -594,7 +618,7 @@ inline bool tgamma_narrow_tiny(double y, double bound, rounding mode, float& res
     answered = tgamma_margin.narrow(y, narrowed);
   } else {
     y = tgamma_fast_value<true>(x, shift_offset(guard.mode()));
-    answered = tgamma_margin.narrow(y, narrowed, guard.mode());
+    answered = tgamma_margin.narrow_directed(y, narrowed);
   }
   if (!answered && b >= 0x80000000) {
     const double bound = nearest ? tgamma_nearest_bound : tgamma_directed_bound;
@@ -686,7 +710,7 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
     // The tiny arguments apart, so that the common ones pay nothing for them.
     const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
                                                          : lgamma_positive_fast_value(x);
-    answered = nearest ? lgamma_margin.narrow(y, narrowed) : lgamma_margin.narrow(y, narrowed, mode);
+    answered = nearest ? lgamma_margin.narrow(y, narrowed) : lgamma_margin.narrow_directed(y, narrowed);
   } else {
     double terms;
     const double y = nearest ? lgamma_negative_fast_value<false>(x, 0, terms)
@@ -695,7 +719,7 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
     // share of them, which turns their error bound into a relative one.
     answered = std::fabs(y) >= lgamma_cancellation_limit * terms &&
                (nearest ? lgamma_negative_margin.narrow(y, narrowed)
-                        : lgamma_negative_margin.narrow(y, narrowed, mode));
+                        : lgamma_negative_margin.narrow_directed(y, narrowed));
   }
   guard.restore(narrowed);
   if (answered) result = narrowed;

@@ -177,7 +177,7 @@ inline bool asinh_narrow(const rounding_margin& margin, double y, float x,
   if (__builtin_expect(round_to_nearest(), 1)) {
     return margin.narrow_inside_range(y, result, rounding::nearest);
   }
-  if (magnitude < 0x39000000u) {  // |x| < 2^-13
+  if (magnitude < 0x39000000u) {  // |x| < 2^-13: the series
     result = static_cast<float>(asinh_series(double{x}));
     return true;
   }

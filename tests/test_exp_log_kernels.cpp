@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -11,7 +12,10 @@
 
 #include "accuracy/mpfr_binary32.hpp"
 #include "bit_patterns.hpp"
+#include "quorin/math/code_path.hpp"
+#include "quorin/math/exp_kernels_fma.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
+#include "quorin/math/log_kernels_fma.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace {
@@ -53,6 +57,35 @@ TEST(ExpKernel, RelativeErrorBelowTwoToMinus52Point8) {
   for (const double x : exp_arguments()) errors.push_back(mpfr.relative_error(mpfr_exp_of, x, exp_kernel(x)));
   EXPECT_LT(worst(errors), 0x1.2p-53);
   std::printf("exp_kernel: worst relative error 2^%.2f\n", std::log2(worst(errors)));
+}
+
+// The fused kernel of the FMA code path, in each rounding mode: there the shift rounds to an
+// integer in that direction, so the remainder reaches ln2/128 and every rounding may err by
+// a whole unit. Its stated bounds are 2^-48 in round-to-nearest and 2^-47.3 in the directed
+// modes (2^-48.15 and 2^-47.40 measured here); a wrong table entry, coefficient or exponent
+// shows as an error far above them.
+TEST(ExpKernelFma, RelativeErrorWithinItsBoundInEveryMode) {
+  if (!processor_has_fma_avx2()) GTEST_SKIP() << "no FMA and AVX2 here";
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  const std::vector<double> x = exp_arguments();
+  const struct {
+    int mode;
+    double bound;
+  } modes[] = {{FE_TONEAREST, 0x1p-48}, {FE_DOWNWARD, 0x1.ap-48}, {FE_UPWARD, 0x1.ap-48},
+               {FE_TOWARDZERO, 0x1.ap-48}};
+  for (const auto& m : modes) {
+    std::vector<double> y(x.size());
+    std::fesetround(m.mode);
+    for (std::size_t i = 0; i < x.size(); ++i) y[i] = exp_kernel_fma(x[i]);
+    std::fesetround(FE_TONEAREST);
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      errors.push_back(mpfr.relative_error(mpfr_exp_of, x[i], y[i]));
+    }
+    EXPECT_LT(worst(errors), m.bound) << "mode " << m.mode;
+    std::printf("exp_kernel_fma: worst relative error 2^%.2f in mode %d\n",
+                std::log2(worst(errors)), m.mode);
+  }
 }
 
 // expm1f's fast value over its own reduction and the exp table's heads: the floats next to
@@ -124,12 +157,7 @@ TEST(LogKernelShort, WithinItsBounds) {
   EXPECT_EQ(bits_of(log_kernel_short(1.0)), bits_of(0.0));
 }
 
-// quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about
-// two ulps of rounding, most of it from e ln2 at large |e|), over the whole range, densely
-// where asinh and acosh use it, and on both sides of every interval edge of its table, where
-// m moves to the next entry.
-TEST(QuickLog, WithinItsBound) {
-  auto& mpfr = quorin_accuracy::thread_mpfr();
+std::vector<double> quick_log_arguments() {
   std::vector<double> x = log_arguments();
   std::mt19937_64 engine(5);
   for (int i = 0; i < 200000; ++i) x.push_back(std::exp2(-1 + 28 * ((engine() >> 11) * 0x1p-53)));
@@ -139,8 +167,17 @@ TEST(QuickLog, WithinItsBound) {
       for (int u = -3; u <= 3; ++u) x.push_back(double_from_bits(edge + u));
     }
   }
+  return x;
+}
+
+// quick_log: within 2^-50.9 |ln v| + 2^-46 (its polynomial's 2^-46.13 absolute, and about
+// two ulps of rounding, most of it from e ln2 at large |e|), over the whole range, densely
+// where asinh and acosh use it, and on both sides of every interval edge of its table, where
+// m moves to the next entry.
+TEST(QuickLog, WithinItsBound) {
+  auto& mpfr = quorin_accuracy::thread_mpfr();
   double worst_excess = 0;
-  for (const double v : x) {
+  for (const double v : quick_log_arguments()) {
     if (v == 1) continue;
     const double magnitude = std::fabs(std::log(v));
     const double absolute = mpfr.relative_error(mpfr_log_of, v, quick_log(v)) * magnitude;
@@ -155,7 +192,7 @@ TEST(QuickLog, WithinItsBound) {
 // lane the bits of quick_log1p(+-x, 1 +- x), within its 2^-48 of ln u. Strided floats, and the
 // floats next to each edge of quick_log_reduction's intervals in every binade u takes, where
 // the entry and the exponent change.
-TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
+std::vector<float> quick_log_pair_arguments() {
   std::vector<float> x;
   for (std::uint32_t b = bits_of(0x1p-26f); b <= bits_of(0x1.ffffep-1f); b += 4093) x.push_back(float_from_bits(b));
   for (std::uint64_t j = 0; j < 256; ++j) {
@@ -168,9 +205,13 @@ TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
       }
     }
   }
+  return x;
+}
+
+TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
   auto& mpfr = quorin_accuracy::thread_mpfr();
   double worst_error = 0;
-  for (const float v : x) {
+  for (const float v : quick_log_pair_arguments()) {
     const double z = v;
     const double_pair logs = quick_log_pair(double_pair{1 + z, 1 - z});
     ASSERT_EQ(bits_of(logs[0]), bits_of(quick_log1p(z, 1 + z))) << std::hexfloat << v;
@@ -180,6 +221,41 @@ TEST(QuickLogPair, EachLaneIsQuickLog1pToTheBit) {
   }
   EXPECT_LT(worst_error, 0x1p-48);
   std::printf("quick_log_pair: worst relative error 2^%.2f\n", std::log2(worst_error));
+}
+
+// The fused kernels, on processors that have FMA: quick_log_fma within quick_log's bound plus
+// 2^-53 absolute (1/c's rounding, no longer cancelled by ln c), on quick_log's arguments; the
+// pair lane by lane quick_log1p_fma to the bit and within 2^-48 of ln u, on the pair's.
+TEST(QuickLogFma, WithinItsBound) {
+  if (!processor_has_fma_avx2()) GTEST_SKIP() << "no FMA on this processor";
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  double worst_excess = 0;
+  for (const double v : quick_log_arguments()) {
+    if (v == 1) continue;
+    const double magnitude = std::fabs(std::log(v));
+    const double absolute = mpfr.relative_error(mpfr_log_of, v, quick_log_fma(v)) * magnitude;
+    worst_excess = std::max(worst_excess, (absolute - 0x1p-46 - 0x1p-53) / magnitude);
+  }
+  EXPECT_LT(worst_excess, 0x1.1p-51);
+  std::printf("quick_log_fma: worst error 2^%.2f |ln v| beyond 2^-46 + 2^-53\n",
+              std::log2(worst_excess));
+  EXPECT_EQ(bits_of(quick_log_fma(1.0)), bits_of(0.0));
+}
+
+TEST(QuickLogPairFma, EachLaneIsQuickLog1pFmaToTheBit) {
+  if (!processor_has_fma_avx2()) GTEST_SKIP() << "no FMA on this processor";
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  double worst_error = 0;
+  for (const float v : quick_log_pair_arguments()) {
+    const double z = v;
+    const double_pair logs = quick_log_pair_fma(double_pair{1 + z, 1 - z});
+    ASSERT_EQ(bits_of(logs[0]), bits_of(quick_log1p_fma(z, 1 + z))) << std::hexfloat << v;
+    ASSERT_EQ(bits_of(logs[1]), bits_of(quick_log1p_fma(-z, 1 - z))) << std::hexfloat << v;
+    worst_error = std::max({worst_error, mpfr.relative_error(mpfr_log_of, 1 + z, logs[0]),
+                            mpfr.relative_error(mpfr_log_of, 1 - z, logs[1])});
+  }
+  EXPECT_LT(worst_error, 0x1p-48);
+  std::printf("quick_log_pair_fma: worst relative error 2^%.2f\n", std::log2(worst_error));
 }
 
 }  // namespace

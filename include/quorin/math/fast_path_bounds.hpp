@@ -149,11 +149,15 @@ namespace fast_path_ranges {
 // Directed modes, full sweeps (every float, the reference's figure before the factor 4):
 // erf [2^-20, 4): E_f 2^-43.68 in each, E_r 2^-50.18 downward, 2^-50.30 upward, 2^-50.44
 // toward zero.
+// The FMA variant (erf_fast_fma.hpp): the approximations' 2^-42.75 (the interval [0, 1/8),
+// 2^-43.67 from there up) and a few units of 2^-53 from the fused evaluation, one E_f of
+// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four.
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {
     {"[2^-20, 4)", 0x1p-20f, 0x1.fffffep+1f, true, erf_bound,
-     {erf_directed_bound, erf_directed_bound, erf_directed_bound}},
+     {erf_directed_bound, erf_directed_bound, erf_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     // 1 - erfc lies strictly between 1 - 2^-24 and 1 in every mode.
     {"[4, 5.8)", 4.0f, 0x1.733332p+2f, true, {}, {}, true},
     {"[5.8, FLT_MAX]", 0x1.733334p+2f, 0x1.fffffep+127f, true, {}, {}, true},  // 1 - 0 is exact
@@ -162,15 +166,24 @@ inline constexpr answered_range erf[] = {
 // erfc (-4, -2^-20]: E_f 2^-45.75 downward, 2^-45.76 upward, 2^-45.75 toward zero; E_r
 // 2^-51.81, 2^-51.86, 2^-51.99. erfc [2^-20, 9.1): E_f 2^-43.51 in each; E_r 2^-50.03,
 // 2^-50.09, 2^-50.05.
+// The FMA variant (erf_fast_fma.hpp): 1 + erf(|x|) below zero (erf's error, times
+// erf/(1 + erf) <= 1/2), 1 - erf below 1/2 (times at most 1.09), and from 1/2 up the
+// polynomial's 2^-43.53, the fused exp's 2^-47.3 and a few roundings, below 2^-43.4; one E_f
+// of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20]: 2^-45.76 (nearest,
+// upward), 2^-45.75 (downward, toward zero). [2^-20, 9.1) sampled (every 61st float, each
+// mode): 2^-43.48 (nearest), 2^-43.44 (directed), a factor of 1.7 inside the bound; full
+// sweep pending.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {
     // 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
     {"[-26.5, -4]", -26.5f, -4.0f, false, {}, {}, true},
     {"(-4, -2^-20]", -0x1.fffffep+1f, -0x1p-20f, false, erfc_bound,
-     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     {"[2^-20, 9.1)", 0x1p-20f, 0x1.233332p+3f, false, erfc_bound,
-     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}},
+     {erfc_directed_bound, erfc_directed_bound, erfc_directed_bound}, false, 1, 0, 0,
+     {0x1.4p-43, 0x1.4p-43, 0x1.4p-43, 0x1.4p-43}},
     // 0 < erfc < 2^-150: 0 (2^-149 upward) with ERANGE, the reference's narrowing.
     {"[10.125, 26.5]", 10.125f, 26.5f, false, {}, {}, true},
 };
@@ -238,6 +251,11 @@ inline constexpr answered_range cbrt[] = {
 // Above 2^26 (ln 2x by quick_log, 2^-49.6 relative by its bound) E_f is 2^-48 and E_r
 // sampled, stride 64: 16 times 2^-52.29 (acosh) and 2^-52.24 (asinh) in round-to-nearest;
 // full sweep pending. Their sums stay below the other ranges', so the margins are theirs.
+// acosh's and asinh's FMA variants (fma rows): the plain evaluation's bounds, per mode. Their
+// fused steps round once where the plain ones round twice, and quick_log_fma's
+// r = m (1/c) - 1 adds 2^-53 absolute (1/c's rounding), 2^-51 of acosh and 2^-49 of asinh at
+// most where they take it; measured (stride 64, every mode) within 2^-0.04 of the plain
+// figures: acosh 2^-45.58, asinh 2^-42.66, above 2^26 2^-49.78 (upward); full sweeps pending.
 inline constexpr error_bound acosh_bound = {0x1p-45, 0x1p-49};
 inline constexpr error_bound acosh_directed_bound = {0x1p-44, 0x1p-47};
 inline constexpr directed_bounds acosh_directed = {acosh_directed_bound, acosh_directed_bound,
@@ -246,12 +264,17 @@ inline constexpr error_bound acosh_large_bound = {0x1p-48, 0x1p-48};
 inline constexpr error_bound acosh_large_directed_bound = {0x1p-47, 0x1p-47};
 inline constexpr directed_bounds acosh_large_directed = {
     acosh_large_directed_bound, acosh_large_directed_bound, acosh_large_directed_bound};
+inline constexpr fma_bounds acosh_fma = {0x1p-45, 0x1p-44, 0x1p-44, 0x1p-44};
+inline constexpr fma_bounds acosh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
 inline constexpr answered_range acosh[] = {
-    {"(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, false, acosh_bound, acosh_directed},
-    {"[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, false, acosh_bound, acosh_directed},
-    {"[1.5, 2^26]", 1.5f, 0x1p26f, false, acosh_bound, acosh_directed},
+    {"(1, 1 + 2^-5)", 0x1.000002p0f, 0x1.07fffep0f, false, acosh_bound, acosh_directed, false,
+     1, 0, 0, acosh_fma},
+    {"[1 + 2^-5, 1.5)", 0x1.08p0f, 0x1.7ffffep0f, false, acosh_bound, acosh_directed, false, 1,
+     0, 0, acosh_fma},
+    {"[1.5, 2^26]", 1.5f, 0x1p26f, false, acosh_bound, acosh_directed, false, 1, 0, 0,
+     acosh_fma},
     {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, false, acosh_large_bound,
-     acosh_large_directed},
+     acosh_large_directed, false, 1, 0, 0, acosh_large_fma},
 };
 
 inline constexpr error_bound asinh_bound = {0x1p-42, 0x1p-49};
@@ -265,14 +288,20 @@ inline constexpr directed_bounds asinh_large_directed = {
 // Below 2^-13 the margin serves round-to-nearest only: in the directed modes the fast path
 // answers there with the reference's series itself, so the directed margin comes from the
 // other ranges.
-inline constexpr answered_range asinh_series = {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f,
-                                                true, asinh_bound};
+inline constexpr fma_bounds asinh_fma = {0x1p-42, 0x1p-41, 0x1p-41, 0x1p-41};
+inline constexpr fma_bounds asinh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
+inline constexpr answered_range asinh_series = {
+    "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, asinh_bound, {}, false, 1, 0, 0,
+    {0x1p-42, 0, 0, 0}};
 inline constexpr answered_range asinh_directed[] = {
-    {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound, asinh_directed_bounds},
-    {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound, asinh_directed_bounds},
-    {"[0.5, 2^26]", 0.5f, 0x1p26f, true, asinh_bound, asinh_directed_bounds},
+    {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound, asinh_directed_bounds, false,
+     1, 0, 0, asinh_fma},
+    {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound, asinh_directed_bounds, false, 1,
+     0, 0, asinh_fma},
+    {"[0.5, 2^26]", 0.5f, 0x1p26f, true, asinh_bound, asinh_directed_bounds, false, 1, 0, 0,
+     asinh_fma},
     {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, true, asinh_large_bound,
-     asinh_large_directed},
+     asinh_large_directed, false, 1, 0, 0, asinh_large_fma},
 };
 inline constexpr answered_range asinh[] = {asinh_series, asinh_directed[0], asinh_directed[1],
                                            asinh_directed[2], asinh_directed[3]};
@@ -282,11 +311,20 @@ inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
 inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
 inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
                                                    atanh_directed_bound};
+// atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. The fused pair
+// rounds once where the plain one rounds twice (the polynomial and e ln2 + ln c); measured on
+// every float, nearest / downward / upward / toward zero: [2^-13, 0.5) 2^-48.28 / 2^-48.32 /
+// 2^-48.28 / 2^-48.36, -[0.5, 1 - 2^-20] 2^-51.47 / 2^-50.75 / 2^-50.57 / 2^-50.51,
+// [0.5, 1 - 2^-20] 2^-51.47 / 2^-51.39 / 2^-51.07 / 2^-50.51.
+inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
-    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed},
-    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed},
-    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed},
+    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed, false, 1, 0,
+     0, atanh_fma},
+    {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed, false, 1,
+     0, 0, atanh_fma},
+    {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed, false, 1, 0,
+     0, atanh_fma},
 };
 
 // E_f from the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's

@@ -22,9 +22,11 @@
 #include "quorin/math/entry_frames/lgammaf_frame.hpp"
 #include "quorin/math/entry_frames/tgammaf_frame.hpp"
 #include "quorin/math/erf_fast.hpp"
+#include "quorin/math/erf_fast_fma.hpp"
 #include "quorin/math/fast_path_bounds.hpp"
 #include "quorin/math/gamma_fast.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
+#include "quorin/math/inverse_hyperbolic_fast_fma.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
 
 namespace quorin::math::detail {
@@ -62,6 +64,15 @@ inline double erfc_fast(float x) {
   const double e = erf_fast_value(std::fabs(double{x}));
   return x < 0 ? 1 + e : 1 - e;
 }
+QUORIN_MATH_FMA_TARGET inline double erf_fast_fma(float x) {
+  const double y = erf_fast_value_fma(std::fabs(double{x}));
+  return x < 0 ? -y : y;
+}
+QUORIN_MATH_FMA_TARGET inline double erfc_fast_fma(float x) {
+  if (x >= 0.5f) return erfc_fast_value_fma(x);
+  const double e = erf_fast_value_fma(std::fabs(double{x}));
+  return x < 0 ? 1 + e : 1 - e;
+}
 inline double expm1_fast(float x) {
   return expm1_fast_value_at(x, rounding_direction());
 }
@@ -70,6 +81,9 @@ QUORIN_MATH_FMA_TARGET inline double cbrt_fast_fma(float x) { return cbrt_fast_v
 inline double acosh_fast(float x) { return acosh_fast_value(x); }
 inline double asinh_fast(float x) { return asinh_fast_value(x); }
 inline double atanh_fast(float x) { return atanh_fast_value(x); }
+QUORIN_MATH_FMA_TARGET inline double acosh_fast_fma(float x) { return acosh_fast_value_fma(x); }
+QUORIN_MATH_FMA_TARGET inline double asinh_fast_fma(float x) { return asinh_fast_value_fma(x); }
+QUORIN_MATH_FMA_TARGET inline double atanh_fast_fma(float x) { return atanh_fast_value_fma(x); }
 inline double tgamma_fast(float x) { return tgamma_fast_value(x); }
 inline double lgamma_fast(float x) {
   double terms;
@@ -136,22 +150,32 @@ constexpr fast_path_row with_fma(fast_path_row r, bool (*fast)(float, float&),
 }  // namespace fast_path_rows
 
 inline constexpr fast_path_row fast_paths[] = {
-    fast_path_rows::row("erff", erf_fast, reference_erff, fast_path_values::erf_fast,
-                        fast_path_values::erf_reference, fast_path_ranges::erf),
-    fast_path_rows::row("erfcf", erfc_fast, reference_erfcf, fast_path_values::erfc_fast,
-                        fast_path_values::erfc_reference, fast_path_ranges::erfc),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("erff", erf_fast, reference_erff, fast_path_values::erf_fast,
+                            fast_path_values::erf_reference, fast_path_ranges::erf),
+        erf_fast_fma, fast_path_values::erf_fast_fma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("erfcf", erfc_fast, reference_erfcf, fast_path_values::erfc_fast,
+                            fast_path_values::erfc_reference, fast_path_ranges::erfc),
+        erfc_fast_fma, fast_path_values::erfc_fast_fma),
     fast_path_rows::row("expm1f", expm1_fast, reference_expm1f, fast_path_values::expm1_fast,
                         fast_path_values::expm1_reference, fast_path_ranges::expm1),
     fast_path_rows::with_fma(
         fast_path_rows::row("cbrtf", cbrt_fast, reference_cbrtf, fast_path_values::cbrt_fast,
                             fast_path_values::cbrt_reference, fast_path_ranges::cbrt),
         cbrt_fast_fma, fast_path_values::cbrt_fast_fma),
-    fast_path_rows::row("acoshf", acosh_fast, reference_acoshf, fast_path_values::acosh_fast,
-                        fast_path_values::acosh_reference, fast_path_ranges::acosh),
-    fast_path_rows::row("asinhf", asinh_fast, reference_asinhf, fast_path_values::asinh_fast,
-                        fast_path_values::asinh_reference, fast_path_ranges::asinh),
-    fast_path_rows::row("atanhf", atanh_fast, reference_atanhf, fast_path_values::atanh_fast,
-                        fast_path_values::atanh_reference, fast_path_ranges::atanh),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("acoshf", acosh_fast, reference_acoshf, fast_path_values::acosh_fast,
+                            fast_path_values::acosh_reference, fast_path_ranges::acosh),
+        acosh_fast_fma, fast_path_values::acosh_fast_fma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("asinhf", asinh_fast, reference_asinhf, fast_path_values::asinh_fast,
+                            fast_path_values::asinh_reference, fast_path_ranges::asinh),
+        asinh_fast_fma, fast_path_values::asinh_fast_fma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("atanhf", atanh_fast, reference_atanhf, fast_path_values::atanh_fast,
+                            fast_path_values::atanh_reference, fast_path_ranges::atanh),
+        atanh_fast_fma, fast_path_values::atanh_fast_fma),
     fast_path_rows::row("tgammaf", tgamma_fast, reference_tgammaf, fast_path_values::tgamma_fast,
                         fast_path_values::tgamma_reference, fast_path_ranges::tgamma),
     fast_path_rows::row("lgammaf", lgamma_fast, reference_lgammaf, fast_path_values::lgamma_fast,

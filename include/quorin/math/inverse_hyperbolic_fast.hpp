@@ -36,11 +36,15 @@
 // Nothing here meets a subnormal number on the inputs it answers, so flush-to-zero and
 // denormals-are-zero leave the results unchanged. The only flag raised is inexact, which the
 // reference algorithm raises on every one of these inputs.
+//
+// inverse_hyperbolic_fast_fma.hpp has the FMA code path's variants: the same structure with
+// fused polynomials and logarithms (log_kernels_fma.hpp), and their own E_f rows.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/exact_operations.hpp"
 #include "quorin/math/exp_log_kernels.hpp"
 #include "quorin/math/fast_path.hpp"
@@ -54,6 +58,13 @@ namespace quorin::math::detail {
 inline double sqrt_sd(double v) noexcept {
   double root;
   asm("sqrtsd %1, %0" : "=x"(root) : "x"(v));
+  return root;
+}
+
+// The same for the FMA variants, VEX-encoded.
+QUORIN_MATH_FMA_TARGET inline double sqrt_sd_vex(double v) noexcept {
+  double root;
+  asm("vsqrtsd %1, %1, %0" : "=x"(root) : "x"(v));
   return root;
 }
 
@@ -157,6 +168,22 @@ inline bool narrow_in_mode(const rounding_margin& margin, double y, float& resul
   return margin.narrow_inside_range(y, result, rounding::toward_zero);
 }
 
+// asinh's test, in one branch on the mode: in round-to-nearest the odd polynomial serves
+// below 2^-13 too, under the margin, so that the branch between the polynomial and the
+// logarithm stays the only other one; in a directed mode the reference's series answers
+// there (the value y, computed already, is dropped).
+inline bool asinh_narrow(const rounding_margin& margin, double y, float x,
+                         std::uint32_t magnitude, float& result) noexcept {
+  if (__builtin_expect(round_to_nearest(), 1)) {
+    return margin.narrow_inside_range(y, result, rounding::nearest);
+  }
+  if (magnitude < 0x39000000u) {  // |x| < 2^-13
+    result = static_cast<float>(asinh_series(double{x}));
+    return true;
+  }
+  return margin.narrow_inside_range(y, result, rounding::toward_zero);
+}
+
 // Each returns true with the result when it answers x, false to leave x to the reference.
 
 inline bool acosh_fast(float x, float& result) noexcept {
@@ -175,16 +202,9 @@ inline bool asinh_fast(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   // 2^-26 <= |x| <= FLT_MAX.
   if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
-  const bool nearest = round_to_nearest();
-  // In round-to-nearest the odd polynomial serves below 2^-13 too, under the margin, so that
-  // the branch taken here stays the one between the polynomial and the logarithm.
-  if (__builtin_expect(!nearest, 0) && magnitude < 0x39000000u) {  // |x| < 2^-13
-    result = static_cast<float>(asinh_series(double{x}));
-    return true;
-  }
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::asinh),
                                           directed_margin_bound(fast_path_ranges::asinh_directed));
-  return narrow_in_mode(margin, asinh_fast_value(x), result, nearest);
+  return asinh_narrow(margin, asinh_fast_value(x), x, magnitude, result);
 }
 
 inline bool atanh_fast(float x, float& result) noexcept {

@@ -1,0 +1,209 @@
+// The fast paths of erff and erfcf on the FMA code path: the same ranges, the same exact
+// answers outside them and the same rounding test as erf_fast.hpp's, with evaluations built
+// for fused operations and E_f rows of their own (fast_path_bounds.hpp, the fma field).
+//
+// - erf: one table of 32 polynomials of degree 7 in t = |x| - c, Estrin's form in seven fused
+//   steps. The interval [0, 1/8) is a row like the others (centre 0, no constant term: the
+//   relative error stays bounded down to 2^-20), so no branch picks the interval.
+// - erfc from 1/2 up: the interval's polynomial of degree 8 in eight fused steps, times
+//   e^(-x^2) from exp_kernels_fma.hpp with the product folded into its last fused step.
+//
+// Every intermediate value is computed from |x| and the sign is put back last, so a negative
+// argument's value is exactly the negative of its magnitude's in every rounding mode, as on
+// the generic path: the positive floats of a mirrored range stand for the negative ones.
+// Nothing subnormal arises, so flush-to-zero and denormals-are-zero change nothing.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+
+#include "quorin/math/code_path.hpp"
+#include "quorin/math/erf_fast.hpp"
+#include "quorin/math/exp_kernels_fma.hpp"
+#include "quorin/math/fast_path.hpp"
+#include "quorin/math/fast_path_bounds.hpp"
+
+namespace quorin::math::detail {
+namespace erf_fma_tables {
+
+// erf(x) = c1 x + ... + c7 x^7 on [2^-20, 1/8), relative error below 2^-42.75
+// (tools/approximations/erf_fused.sollya); coefficients of x^0 .. x^7.
+inline constexpr double first_piece[8] = {
+    0.0, 0x1.20dd750429e16p0, -0x1.f5d55611f84b4p-34, -0x1.812745bf5cafap-2,
+    -0x1.57829b8d44eap-21, 0x1.ce3d6700a560fp-4, -0x1.280197d784c0dp-13, -0x1.ae20247e96074p-6,
+};
+
+// The coefficients by column, the interval's index the row's: every load takes one scaled
+// index from a single base, with no row address to build. Interval 0 is the first piece
+// (centre 0), intervals 1 .. 31 erf_fast_tables::pieces; column 8 holds the centres.
+struct piece_columns {
+  double at[9][32];
+};
+inline constexpr piece_columns pieces = [] {
+  piece_columns t{};
+  for (int k = 0; k < 8; ++k) t.at[k][0] = first_piece[k];
+  t.at[8][0] = 0;
+  for (int i = 1; i < 32; ++i) {
+    for (int k = 0; k < 8; ++k) t.at[k][i] = erf_fast_tables::pieces[i - 1][k];
+    t.at[8][i] = i * 0.125 + 0.0625;
+  }
+  return t;
+}();
+
+// The same for erf_fast_tables::complement_pieces, column 9 the centres 5/8 + i/4.
+struct complement_columns {
+  double at[10][35];
+};
+inline constexpr complement_columns complement_pieces = [] {
+  complement_columns t{};
+  for (int i = 0; i < 35; ++i) {
+    for (int k = 0; k < 9; ++k) t.at[k][i] = erf_fast_tables::complement_pieces[i][k];
+    t.at[9][i] = 0.625 + i * 0.25;
+  }
+  return t;
+}();
+
+}  // namespace erf_fma_tables
+
+// erf(z) for 2^-20 <= z < 4, z a float: relative error below 2^-42.75 from the
+// approximations (2^-43.67 from 1/8 up) and a few units of 2^-53 from the evaluation.
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erf_fast_value_fma(double z) noexcept {
+  const auto i = static_cast<std::int64_t>(z * 8);  // exact product, truncated
+  const auto& c = erf_fma_tables::pieces.at;
+  const double t = z - c[8][i];  // exact
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double low =
+      __builtin_fma(t2, __builtin_fma(t, c[3][i], c[2][i]), __builtin_fma(t, c[1][i], c[0][i]));
+  const double high =
+      __builtin_fma(t2, __builtin_fma(t, c[7][i], c[6][i]), __builtin_fma(t, c[5][i], c[4][i]));
+  return __builtin_fma(t4, high, low);
+}
+
+// erfc(z) for 1/2 <= z < 37/4, z a float: the interval's polynomial h (relative error below
+// 2^-43.53, erf_fast.hpp's), then h e^(-z^2) = fma(h s, p, h s) with e^(-z^2) = s (1 + p).
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erfc_fast_value_fma(double z) noexcept {
+  const auto i = static_cast<std::int64_t>(__builtin_fma(z, 4, -2));  // exact, truncated
+  const auto& c = erf_fma_tables::complement_pieces.at;
+  const double t = z - c[9][i];  // exact
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double low =
+      __builtin_fma(t2, __builtin_fma(t, c[3][i], c[2][i]), __builtin_fma(t, c[1][i], c[0][i]));
+  const double upper = __builtin_fma(t2, c[8][i], __builtin_fma(t, c[7][i], c[6][i]));
+  const double high = __builtin_fma(t2, upper, __builtin_fma(t, c[5][i], c[4][i]));
+  const double h = __builtin_fma(t4, high, low);
+  const exp_parts e = exp_parts_fma(-(z * z));  // z^2 exact
+  const double scaled = h * e.scale;
+  return __builtin_fma(scaled, e.p, scaled);
+}
+
+// |x| and the sign bit of x (x ^ |x|) in the SSE unit, VEX-encoded on this path: one mask.
+QUORIN_MATH_FMA_TARGET inline double magnitude_fma(double x) noexcept {
+  using words = long long __attribute__((vector_size(16)));
+  static constexpr words mask = {0x7fffffffffffffffll, 0x7fffffffffffffffll};  // an operand
+  double m;
+  asm("vandpd %2, %1, %0" : "=x"(m) : "x"(x), "m"(mask));
+  return m;
+}
+QUORIN_MATH_FMA_TARGET inline double sign_bit_fma(double x, double magnitude) noexcept {
+  double s;
+  asm("vxorpd %2, %1, %0" : "=x"(s) : "x"(x), "x"(magnitude));
+  return s;
+}
+QUORIN_MATH_FMA_TARGET inline double with_sign_fma(double magnitude, double sign_bit) noexcept {
+  double y;
+  asm("vorpd %2, %1, %0" : "=x"(y) : "x"(magnitude), "x"(sign_bit));
+  return y;
+}
+
+// round_to_nearest() in five instructions: the same two-lane addition (rounding_probe), its
+// second operand and the expected sum read from memory and compared in the SSE unit, where
+// the generic form loads both operands into registers and compares in a general register
+// against a 64-bit immediate (seven). Lanes 2 and 3 are 0 + 0 in every mode.
+QUORIN_MATH_FMA_TARGET inline bool round_to_nearest_fma() noexcept {
+  using floats = float __attribute__((vector_size(16)));
+  using words = long long __attribute__((vector_size(16)));
+  static constexpr floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  static constexpr words nearest_sum = {static_cast<long long>(nearest_probe), 0};
+  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
+  asm volatile("" : "+x"(one));
+  floats sum;
+  asm volatile("vaddps %2, %1, %0" : "=x"(sum) : "x"(one), "m"(tiny));
+  const words difference = reinterpret_cast<words>(sum) ^ nearest_sum;
+  return __builtin_ia32_ptestz128(difference, difference);
+}
+
+// erf_fast's answers outside [2^-20, 4) in magnitude: none below 2^-20 or for infinities
+// and NaNs; +-1 from 5.8 up; the float of +-(1 - 2^-30) in the current mode on [4, 5.8).
+inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
+  const std::uint32_t a = b & 0x7fffffffu;
+  if (a < 0x40800000u || a >= 0x7f800000u) return false;
+  if (a >= 0x40b9999au) {
+    result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
+    return true;
+  }
+  result = narrowed_in_current_mode(with_sign_of(1 - 0x1p-30, b));
+  return true;
+}
+
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erf_fast_fma(float x,
+                                                                 float& result) noexcept {
+  static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erf),
+                                          fma_directed_margin_bound(fast_path_ranges::erf));
+  const std::uint32_t b = bits_of(x);
+  const std::uint32_t a = b & 0x7fffffffu;
+  // Below 2^-20 (zeros, subnormals and the tiny branch included), infinities and NaNs.
+  // One test for the rounded range, 2^-20 <= |x| < 4; the rest on a path of its own.
+  if (__builtin_expect(a - 0x35800000u >= 0x40800000u - 0x35800000u, 0)) {
+    return erf_fast_outside(b, result);
+  }
+  const double z = x;
+  const double m = magnitude_fma(z);
+  const double y = with_sign_fma(erf_fast_value_fma(m), sign_bit_fma(z, m));
+  // erf(2^-20) > 2^-20: far inside the float range. One threshold serves the three directed
+  // modes.
+  if (__builtin_expect(round_to_nearest_fma(), 1)) return margin.narrow_inside_range(y, result);
+  return margin.narrow_inside_range(y, result, rounding::toward_zero);
+}
+
+// erfc_fast's answers outside (-4, -2^-20] and [2^-20, 9.1), as there.
+inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
+  const std::uint32_t a = b & 0x7fffffffu;
+  if (a < 0x35800000u || a >= 0x7f800000u) return false;
+  if (b < 0x80000000u) {  // x >= 9.1
+    // 10.125 <= x <= 26.5: the reference's erfc is below 2^-152 and narrows with ERANGE.
+    if (b - 0x41220000u > 0x41d40000u - 0x41220000u) return false;
+    errno = ERANGE;
+    result = narrowed_in_current_mode(0x1p-200);
+    return true;
+  }
+  if (b > 0xc1d40000u) return false;  // x < -26.5
+  // -26.5 <= x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
+  result = narrowed_in_current_mode(2 - 0x1p-30);
+  return true;
+}
+
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erfc_fast_fma(float x,
+                                                                 float& result) noexcept {
+  static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erfc),
+                                          fma_directed_margin_bound(fast_path_ranges::erfc));
+  const std::uint32_t b = bits_of(x);
+  const double z = x;
+  double c;
+  if (b - 0x3f000000u < 0x4111999au - 0x3f000000u) {  // 1/2 <= x < 9.1
+    c = erfc_fast_value_fma(z);
+  } else {
+    // Left: 2^-20 <= x < 1/2 and -4 < x <= -2^-20, 1 -+ erf(|x|).
+    if ((b & 0x7fffffffu) - 0x35800000u >= 0x40800000u - 0x35800000u) {
+      return erfc_fast_outside(b, result);
+    }
+    const double m = magnitude_fma(z);
+    c = 1 - with_sign_fma(erf_fast_value_fma(m), sign_bit_fma(z, m));
+  }
+  // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
+  if (__builtin_expect(round_to_nearest_fma(), 1)) return margin.narrow_inside_range(c, result);
+  return margin.narrow_inside_range(c, result, rounding::toward_zero);
+}
+
+}  // namespace quorin::math::detail

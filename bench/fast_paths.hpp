@@ -10,7 +10,9 @@ namespace quorin_bench {
 // reference algorithm.
 using fast_path = bool (*)(float x, float& result);
 
-// The fast path of a function by its C99 name; null for a function without one.
+// The fast path of a function by its C99 name, on the code path the library loads with (the
+// FMA variant where the processor has it, unless QUORIN_MATH_CPU=generic); null for a
+// function without one.
 fast_path fast_path_of(std::string_view name);
 
 }  // namespace quorin_bench

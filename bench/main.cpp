@@ -14,9 +14,9 @@
 // Every benchmark is named MEASURE/FUNCTION/SET/STATE/SIDE.
 //
 // With --fall-through it prints, for each function with a fast path, how many of its inputs
-// the fast path leaves to the reference algorithm, per set and state. With --ftz-daz every
-// loop runs with flush-to-zero and denormals-are-zero set on top of its state, as in a
-// program built with -Ofast.
+// the fast path of the library's code path leaves to the reference algorithm, per set and
+// state. With --ftz-daz every loop runs with flush-to-zero and denormals-are-zero set on top
+// of its state, as in a program built with -Ofast.
 //
 // With --count the program instead runs each loop a fixed number of times between callgrind
 // client requests, so that callgrind reports the instructions of each function on its own.

@@ -246,9 +246,12 @@ inline constexpr answered_range cbrt[] = {
 // E_r in the directed modes, the largest of the three modes on any range up to 2^26, on
 // every float: acosh 2^-51.12, asinh 2^-50.86, atanh 2^-51.33 (the bounds, 2^-47, 2^-46 and
 // 2^-47, were set from a sampled run with a factor 16 and are over 4 times these).
-// Above 2^26 (ln 2x by quick_log, 2^-49.6 relative by its bound) E_f is 2^-48 and E_r
-// sampled, stride 64: 16 times 2^-52.29 (acosh) and 2^-52.24 (asinh) in round-to-nearest;
-// full sweep pending. Their sums stay below the other ranges', so the margins are theirs.
+// Above 2^26 (ln 2x by quick_log, 2^-49.6 relative by its bound) E_f is 2^-48 (2^-47 in the
+// directed modes). Measured on every float in each mode, nearest / downward / upward /
+// toward zero: acosh E_f 2^-50.07 / -49.94 / -49.51 / -49.94, E_r 2^-52.29 / -51.11 /
+// -51.60 / -51.11; asinh E_f 2^-50.08 / -49.93 / -49.51 / -49.93, E_r 2^-52.24 / -51.11 /
+// -50.82 / -51.11 (4 x the largest, 2^-48.82, is inside each E_r bound). Their sums stay
+// below the other ranges', so the margins are theirs.
 // acosh's and asinh's FMA variants (fma rows): the plain evaluation's bounds, per mode. Their
 // fused steps round once where the plain ones round twice, and quick_log_fma's
 // r = m (1/c) - 1 adds 2^-53 absolute (1/c's rounding), 2^-51 of acosh and 2^-49 of asinh at
@@ -328,13 +331,13 @@ inline constexpr answered_range atanh[] = {
 // E_f from the table's 2^-53.2 of D, the rounding of D (|D| < 7.5), the exponential's
 // 2^-52.8 and four roundings: about 2^-47.9. E_r the rest of the margin, 2^-45.4.
 inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
-// In the directed modes, sampled, stride 16: full sweep pending. Largest measured, over the
-// rounded ranges: E_f 2^-47.62 downward, 2^-47.70 upward, 2^-47.67 toward zero (all on
-// (-40, -1]); E_r 2^-49.18 on [7/8, 35.04) downward and upward, 2^-48.23 on (-40, -1] toward
-// zero. Bounds at least 6 x (E_f, above its analysis) and 16 x (E_r) those. The full sweeps of
-// the reference (every float, all three modes) on [2^-26, 7/8), [7/8, 36] and (-40, -1] give
-// E_r 2^-49.77, 2^-49.07 and 2^-48.19 at most (toward zero on (-40, -1]): 4 x the largest is
-// 2^-46.19, inside the bound; (-1, -2^-26] and this fast path's E_f still to sweep in full.
+// In the directed modes, measured on every float of each rounded range in each mode. Largest
+// E_f: 2^-50.78 / -50.56 / -50.78 (downward / upward / toward zero) on [2^-26, 7/8), 2^-48.25
+// / -48.19 / -47.88 on [7/8, 35.04), 2^-47.62 / -47.62 / -47.67 on (-40, -1], 2^-49.96 /
+// -49.84 / -50.36 on (-1, -2^-26]. Largest E_r: 2^-49.77 / -49.87 / -49.77 on [2^-26, 7/8),
+// 2^-49.07 / -49.18 / -49.07 on [7/8, 35.04), 2^-49.16 / -49.21 / -48.19 on (-40, -1],
+// 2^-49.71 / -49.63 / -49.52 on (-1, -2^-26]. The bounds are 6.1 x the largest E_f and
+// 18 x the largest E_r (2^-48.19, toward zero).
 inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
 inline constexpr answered_range tgamma[] = {

@@ -810,13 +810,16 @@ alignas(16) inline constexpr quick_log_pair_constants quick_log_pair_values = {
 };
 }  // namespace kernel_tables
 
-// ln u in each lane of u, for u positive normal doubles that callers know exactly (atanh's
-// 1 + x and 1 - x): lane by lane, bit for bit, quick_log1p(u - 1, u) with u - 1 exact, whose
-// reduction then computes m - c exactly, here from m = 2^-e u formed in the exponent field.
-// Two logarithms in one chain of SSE2 operations; the table lookups are the only scalar steps.
-inline double_pair quick_log_pair(double_pair u) noexcept {
-  const kernel_tables::quick_log_pair_constants& k =
-      *opaque_address(&kernel_tables::quick_log_pair_values);
+// The reduction of quick_log_pair, one lane per u: u = 2^e m, m - c exact, and
+// r = (m - c) (1/c) rounded once, with e and ln c, for the plain and the fused polynomial.
+struct quick_log_pair_reduced {
+  double_pair e;
+  double_pair r;
+  double_pair log_c;
+};
+
+// From m = 2^-e u formed in the exponent field; the table lookups are the only scalar steps.
+inline quick_log_pair_reduced quick_log_pair_reduction(double_pair u) noexcept {
   const __m128i b = _mm_castpd_si128(u);
   const __m128i offset = _mm_sub_epi64(b, _mm_set1_epi64x(quick_log_low_end));
   // e << 52 is offset with its low 52 bits cleared; taking it from the exponent field
@@ -835,8 +838,17 @@ inline double_pair quick_log_pair(double_pair u) noexcept {
   const double_pair c = _mm_loadh_pd(_mm_load_sd(&low.c), &high.c);
   const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&low.inv_c), &high.inv_c);
   const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&low.log_c), &high.log_c);
-  const double_pair r = (m - c) * inv_c;
-  return (e * k.ln2 + log_c) + quick_log1p_polynomial(r, k.coefficients);
+  return {e, (m - c) * inv_c, log_c};
+}
+
+// ln u in each lane of u, for u positive normal doubles that callers know exactly (atanh's
+// 1 + x and 1 - x): lane by lane, bit for bit, quick_log1p(u - 1, u) with u - 1 exact, whose
+// reduction then computes m - c exactly. Two logarithms in one chain of SSE2 operations.
+inline double_pair quick_log_pair(double_pair u) noexcept {
+  const kernel_tables::quick_log_pair_constants& k =
+      *opaque_address(&kernel_tables::quick_log_pair_values);
+  const quick_log_pair_reduced a = quick_log_pair_reduction(u);
+  return (a.e * k.ln2 + a.log_c) + quick_log1p_polynomial(a.r, k.coefficients);
 }
 
 }  // namespace quorin::math::detail

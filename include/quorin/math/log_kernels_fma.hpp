@@ -58,26 +58,13 @@ QUORIN_MATH_FMA_TARGET inline double quick_log1p_fma(double t, double near_one_p
 QUORIN_MATH_FMA_TARGET inline double_pair quick_log_pair_fma(double_pair u) noexcept {
   const kernel_tables::quick_log_pair_constants& k =
       *opaque_address(&kernel_tables::quick_log_pair_values);
-  const __m128i b = _mm_castpd_si128(u);
-  const __m128i offset = _mm_sub_epi64(b, _mm_set1_epi64x(quick_log_low_end));
-  const __m128i e_field =
-      _mm_and_si128(offset, _mm_set1_epi64x(static_cast<std::int64_t>(0xfff0000000000000ull)));
-  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, e_field));
-  const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
-  const __m128i index = _mm_srli_epi64(_mm_slli_epi64(offset, 12), 56);
-  const kernel_tables::quick_log_entry& low =
-      kernel_tables::quick_log_reduction[static_cast<std::uint32_t>(_mm_cvtsi128_si32(index))];
-  const kernel_tables::quick_log_entry& high =
-      kernel_tables::quick_log_reduction[_mm_extract_epi16(index, 4)];
-  const double_pair c = _mm_loadh_pd(_mm_load_sd(&low.c), &high.c);
-  const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&low.inv_c), &high.inv_c);
-  const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&low.log_c), &high.log_c);
-  const double_pair r = (m - c) * inv_c;
+  const quick_log_pair_reduced a = quick_log_pair_reduction(u);
+  const double_pair r = a.r;
   const double_pair r2 = r * r;
   const double_pair low_half = _mm_fmadd_pd(r, k.coefficients[1], k.coefficients[0]);
   const double_pair high_half = _mm_fmadd_pd(r, k.coefficients[3], k.coefficients[2]);
   const double_pair tail = _mm_fmadd_pd(r2, _mm_fmadd_pd(r2, high_half, low_half), r);
-  return _mm_fmadd_pd(e, k.ln2, log_c) + tail;
+  return _mm_fmadd_pd(a.e, k.ln2, a.log_c) + tail;
 }
 
 // quick_log(v) with fused steps. r = m (1/c) - 1 rounds once, and its exact value differs from

@@ -190,9 +190,9 @@ inline constexpr answered_range erfc[] = {
 
 // The table path. E_f is the analysis in log1p_expm1_fast.hpp (below 2^-43.1 in every mode:
 // the reduction, an integer nearest t by the offset shift in a directed mode, leaves r exact
-// within 1/2 as in round-to-nearest), with the polynomial in Estrin's order; measured on a
-// stride of 64 of each range in each mode, full sweep pending: (-25, -2^-26] 2^-43.97 to
-// 2^-43.99, [2^-26, 88) 2^-43.89 in every mode. E_r (the reference, unchanged) measured on
+// within 1/2 as in round-to-nearest), with the polynomial in Estrin's order; measured on
+// every float of each range in each mode: (-25, -2^-26] 2^-43.97 to 2^-43.99, [2^-26, 88)
+// 2^-43.88 to 2^-43.89. E_r (the reference, unchanged) measured on
 // every float, largest 2^-51.48 (downward and toward zero, (-25, -2^-26]) and 2^-50.87
 // (downward and toward zero, [2^-26, 88)), 2^-51.00 upward: 4 x 2^-50.87 is 2^-48.87,
 // bound 2^-48.42.
@@ -201,9 +201,9 @@ inline constexpr directed_bounds expm1_directed = {
     {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}, {0x1p-43, 0x1.8p-49}};
 // The FMA variant: the same polynomial and table, k by the rounding instruction (exact r
 // within 1/2 in every mode), fewer roundings; its one rounding test takes the wider of the
-// two margins. Measured on a stride of 64 of each range in each mode, full sweep pending:
-// (-25, -2^-26] 2^-43.97 to 2^-43.99, [2^-26, 88) 2^-43.89 (the polynomial's error and the
-// table's dropped low part dominate; the bound is the generic one's).
+// two margins. Measured on every float of each range in each mode: (-25, -2^-26] 2^-43.97
+// to 2^-43.99, [2^-26, 88) 2^-43.88 to 2^-43.89 (the polynomial's error and the table's
+// dropped low part dominate; the bound is the generic one's).
 inline constexpr fma_bounds expm1_fma = {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43};
 inline constexpr answered_range expm1[] = {
     {"[2^-126, 2^-52)", 0x1p-126f, 0x1.fffffep-53f, true, {}, {}, true},  // x itself
@@ -354,10 +354,10 @@ inline constexpr answered_range tgamma[] = {
 // |A| + |B|, and the fast path answers only where the result keeps 2^-10 of it.
 inline constexpr double lgamma_share = 0x1p-10;
 inline constexpr error_bound lgamma_positive_bound = {0x1p-46, 0x1p-46};
-// In the directed modes, sampled (stride 16, and 1024 on [16, 2^24)): full sweep pending.
-// Largest measured: E_f 2^-46.94 on [16, 2^24) upward (quick_log's approximation error, as in
-// round-to-nearest), at most 2^-49.74 elsewhere; E_r 2^-49.63 on [7/8, 16) downward. Bounds
-// at least 3.8 x (E_f, near its analysis) and 16 x (E_r) those.
+// In the directed modes, measured on every float of each range in each mode. Largest E_f
+// 2^-46.90 on [16, 2^24) upward (quick_log's approximation error, as in round-to-nearest), at
+// most 2^-49.24 elsewhere ([2^-40, 2^-26) toward zero); largest E_r 2^-49.53 on [7/8, 16)
+// downward and toward zero. Bounds 3.7 x (E_f, near its analysis) and 23 x (E_r) those.
 inline constexpr directed_bounds lgamma_positive_directed = {
     {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}};
 // [2^-40, 2^-26) measured on every float in all four modes: E_f at most 2^-49.24 (toward

@@ -170,9 +170,8 @@ inline constexpr answered_range erf[] = {
 // erf/(1 + erf) <= 1/2), 1 - erf below 1/2 (times at most 1.09), and from 1/2 up the
 // polynomial's 2^-43.53, the fused exp's 2^-47.3 and a few roundings, below 2^-43.4; one E_f
 // of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20]: 2^-45.76 (nearest,
-// upward), 2^-45.75 (downward, toward zero). [2^-20, 9.1) sampled (every 61st float, each
-// mode): 2^-43.48 (nearest), 2^-43.44 (directed), a factor of 1.7 inside the bound; full
-// sweep pending.
+// upward), 2^-45.75 (downward, toward zero); on every float of [2^-20, 9.1): 2^-43.47
+// (nearest), 2^-43.43 to 2^-43.44 (directed), a factor of 1.7 inside the bound.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {
@@ -373,9 +372,10 @@ inline constexpr answered_range lgamma_positive[] = {
      lgamma_positive_directed},
 };
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
-// In the directed modes, sampled, stride 16: full sweep pending. Largest measured, relative
-// to |A| + |B|: E_f 2^-49.66 on (-2^23, -2^-26] downward and toward zero, E_r 2^-49.59 there
-// toward zero (2^-49.69 on [-16, -2]). Bounds 12 x (E_f) and 22 x (E_r) those.
+// In the directed modes, measured on every float of each range in each mode, relative to
+// |A| + |B|: largest E_f 2^-49.64 on (-2^23, -2^-26] downward and toward zero (2^-50.17 at
+// most on [-16, -2]), largest E_r 2^-49.59 toward zero on both. Bounds 12 x (E_f) and 24 x
+// (E_r) those.
 inline constexpr directed_bounds lgamma_negative_directed = {
     {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}};
 inline constexpr answered_range lgamma_negative[] = {

@@ -770,9 +770,11 @@ inline double quick_log1p(double t) noexcept {
 // callers need the error small against |ln v| >= 2^-4, not against ln(1 + r).
 // e ln2 + ln c + r is summed first and the small rest added last, about an ulp of rounding
 // in all.
+inline constexpr double quick_log_c3 = 0x1.55556c4beeeabp-2;  // quick_log's r^3 and r^4
+inline constexpr double quick_log_c4 = -0x1.feae714516e86p-3;
 inline double quick_log(double v) noexcept {
-  constexpr double c3 = 0x1.55556c4beeeabp-2;
-  constexpr double c4 = -0x1.feae714516e86p-3;
+  constexpr double c3 = quick_log_c3;
+  constexpr double c4 = quick_log_c4;
   const quick_log_interval in = quick_log_interval_of(v);
   const std::int64_t e = in.e;
   const kernel_tables::quick_log_entry& entry = in.entry;

@@ -72,8 +72,8 @@ QUORIN_MATH_FMA_TARGET inline double_pair quick_log_pair_fma(double_pair u) noex
 // difference between ln c and -ln(1/c), which the sum no longer cancels. The callers' |ln v|
 // is at least 2^-4, so that is 2^-49 of it at most.
 QUORIN_MATH_FMA_TARGET inline double quick_log_fma(double v) noexcept {
-  constexpr double c3 = 0x1.55556c4beeeabp-2;
-  constexpr double c4 = -0x1.feae714516e86p-3;
+  constexpr double c3 = quick_log_c3;
+  constexpr double c4 = quick_log_c4;
   const quick_log_interval in = quick_log_interval_of(v);
   const std::int64_t e = in.e;
   const kernel_tables::quick_log_entry& entry = in.entry;

@@ -63,6 +63,26 @@ inline std::uint64_t rounding_probe() noexcept {
   return low;
 }
 
+// The same addition with its sum kept in its vector register, for a fast path that derives
+// a value from the direction in the vector unit rather than through an integer register;
+// probe_word gives the word rounding_probe() returns. One opaque operand is enough to keep
+// the addition from being folded, and the other is then read from memory by the addition
+// itself: one load fewer.
+using probe_lanes = float __attribute__((vector_size(16)));
+inline probe_lanes rounding_probe_lanes() noexcept {
+  probe_lanes one = {1.0f, -1.0f, 0.0f, 0.0f};
+  const probe_lanes tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  asm volatile("" : "+x"(one));
+  probe_lanes sum = one + tiny;
+  asm volatile("" : "+x"(sum));
+  return sum;
+}
+inline std::uint64_t probe_word(probe_lanes sum) noexcept {
+  std::uint64_t low;
+  __builtin_memcpy(&low, &sum, sizeof low);
+  return low;
+}
+
 // The same two steps on one probe word, for a fast path that tests for round-to-nearest
 // first and decodes the direction only when it is not: one addition, no copy of its
 // operands kept for a second.

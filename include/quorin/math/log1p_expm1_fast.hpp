@@ -103,17 +103,22 @@ inline double expm1_fast_value(double x) noexcept {
 // for t < -1/4 both terms are multiples of t's last place and the sum is smaller than t.)
 // So |r| <= 1/2 and r = t - k is exact as in round-to-nearest (k = 0 for |t| < 1/2, and
 // k within a factor 2 of t otherwise), and the polynomial's bound on |r| <= 1/2 holds.
-// half is +-1/2: directed_half gives it from the mode's probe word.
+// half is +-1/2: directed_half gives it from the probe's sum.
 inline double expm1_fast_value_directed(double x, double half) noexcept {
   const double t = x * exp_constants::inverse_step;
   const double shifted = (t + half) + exp_shift;
   return expm1_from_reduction(t, bits_of(shifted), shifted - exp_shift);
 }
 
-// The offset of the reduction in a directed mode from its probe word: the first lane's last
-// bit is set only in upward (round-to-nearest already excluded), where it is -1/2.
-inline double directed_half(std::uint64_t probe) noexcept {
-  return double_from_bits(0x3fe0000000000000ull | (probe << 63));
+// The offset of the reduction in a directed mode from the probe's sum: the first lane's last
+// bit is set only in upward (round-to-nearest already excluded), where it is -1/2. Shifted
+// into the sign of 1/2 in the vector register (two instructions), so that the offset does
+// not wait for a trip through an integer register and back.
+inline double directed_half(probe_lanes sum) noexcept {
+  using words = std::uint64_t __attribute__((vector_size(16)));
+  using doubles = double __attribute__((vector_size(16)));
+  const words half = (reinterpret_cast<words>(sum) << 63) | 0x3fe0000000000000ull;
+  return reinterpret_cast<doubles>(half)[0];
 }
 inline double directed_half(rounding mode) noexcept { return mode == rounding::upward ? -0.5 : 0.5; }
 
@@ -168,11 +173,12 @@ inline float expm1_near_minus_one() noexcept {
 
 // -25 < x < 88, |x| >= 2^-26: the table path under the rounding test of the current mode.
 [[gnu::always_inline]] inline bool expm1_table_path(float x, float& result) noexcept {
-  const std::uint64_t probe = rounding_probe();
+  const probe_lanes sum = rounding_probe_lanes();
+  const std::uint64_t probe = probe_word(sum);
   if (__builtin_expect(probe == nearest_probe, 1)) {  // the usual case
     return expm1_margin.narrow_inside_range(expm1_fast_value(x), result);
   }
-  return expm1_margin.narrow_inside_range(expm1_fast_value_directed(x, directed_half(probe)),
+  return expm1_margin.narrow_inside_range(expm1_fast_value_directed(x, directed_half(sum)),
                                           result, directed_mode(probe));
 }
 

@@ -21,10 +21,13 @@ namespace detail = quorin::math::detail;
 
 // The code path is read only for the table path's ranges: the other answers (x itself,
 // x + x*x in float, near -1, -1) are the same code on both paths, and reach it with no
-// second jump.
+// second jump. 2^-52 <= |x| < 2^-26 comes first: its answer reads neither the mode nor the
+// code path, and there the platform's function does little more than return, so that range
+// takes no other test (the table path pays three instructions for it, not taken).
 extern "C" float quorin_expm1f(float x) noexcept {
   const std::uint32_t b = detail::bits_of(x);
   float fast;
+  if (__builtin_expect(detail::expm1_in_tiny_range(b), 0)) return detail::expm1_tiny(x);
   if (__builtin_expect(detail::expm1_in_table_range(b), 1)) {
     if (detail::fma_path_selected()) return expm1f_table_fma(x);
     if (detail::expm1_table_path(x, fast)) return fast;

@@ -182,14 +182,10 @@ inline float expm1_near_minus_one() noexcept {
                                           result, directed_mode(probe));
 }
 
-// The arguments outside the table path's ranges (b: x's bits), shared by both code paths.
+// The arguments outside the table path's ranges and the tiny range, which is tested first
+// (b: x's bits), shared by both code paths.
 [[gnu::always_inline]] inline bool expm1_fast_outside_table(float x, std::uint32_t b,
                                                            float& result) noexcept {
-  // 2^-52 <= |x| < 2^-26.
-  if ((b << 1) - 0x4b000000u < 0x65000000u - 0x4b000000u) {
-    result = expm1_tiny(x);
-    return true;
-  }
   // -704 <= x <= -25.
   if (b - 0xc1c80000u <= 0xc4300000u - 0xc1c80000u) {
     result = expm1_near_minus_one();
@@ -203,6 +199,11 @@ inline float expm1_near_minus_one() noexcept {
   return expm1_fast_edges(x, result);
 }
 
+// 2^-52 <= |x| < 2^-26, by x's bits b.
+[[gnu::always_inline]] inline bool expm1_in_tiny_range(std::uint32_t b) noexcept {
+  return (b << 1) - 0x4b000000u < 0x65000000u - 0x4b000000u;
+}
+
 // The table path's ranges, by x's bits b: 2^-26 <= |x| < 25 as one test, so that the sign
 // costs no branch (the bits doubled drop the sign, in one instruction that leaves b for the
 // tests after it), then 25 <= x < 88.
@@ -213,6 +214,10 @@ inline float expm1_near_minus_one() noexcept {
 
 [[gnu::always_inline]] inline bool expm1_fast(float x, float& result) noexcept {
   const std::uint32_t b = bits_of(x);
+  if (expm1_in_tiny_range(b)) {
+    result = expm1_tiny(x);
+    return true;
+  }
   if (__builtin_expect(expm1_in_table_range(b), 1)) return expm1_table_path(x, result);
   return expm1_fast_outside_table(x, b, result);
 }
@@ -249,6 +254,10 @@ QUORIN_MATH_FMA_TARGET [[gnu::always_inline]] inline bool expm1_table_path_fma(
 QUORIN_MATH_FMA_TARGET [[gnu::always_inline]] inline bool expm1_fast_fma(float x,
                                                                           float& result) noexcept {
   const std::uint32_t b = bits_of(x);
+  if (expm1_in_tiny_range(b)) {
+    result = expm1_tiny(x);
+    return true;
+  }
   if (__builtin_expect(expm1_in_table_range(b), 1)) return expm1_table_path_fma(x, result);
   return expm1_fast_outside_table(x, b, result);
 }

@@ -157,31 +157,24 @@ inline double atanh_fast_value(float x) noexcept {
 inline double asinh_series(double x) noexcept { return ((x * x) * x) / -6.0 + x; }
 inline double atanh_series(double x) noexcept { return x + ((x * x) * x) / 3; }
 
-// The margin's test in round-to-nearest when nearest (round_to_nearest(), read once per
-// call), else in the directed modes, which share one test: the floats are their boundaries,
-// under the largest of their bounds. A branch that a caller's fixed mode makes predictable,
-// where decoding the mode and selecting the test's constants would put a dozen integer
-// operations on every call.
-inline bool narrow_in_mode(const rounding_margin& margin, double y, float& result,
-                           bool nearest) noexcept {
-  if (__builtin_expect(nearest, 1)) return margin.narrow_inside_range(y, result, rounding::nearest);
-  return margin.narrow_inside_range(y, result, rounding::toward_zero);
-}
-
-// asinh's test, in one branch on the mode: in round-to-nearest the odd polynomial serves
-// below 2^-13 too, under the margin, so that the branch between the polynomial and the
-// logarithm stays the only other one; in a directed mode the reference's series answers
-// there (the value y, computed already, is dropped).
+// The margin's test without reading the rounding mode: the boundaries of every mode at once,
+// the floats and the midpoints between them, each kept clear by the wider of the nearest and
+// the directed margins (rounding_margin::narrow_inside_range_in_any_mode). The probe of the
+// mode and its branch, seven instructions of some fifty, leave every call; about twice as
+// many values fall through, each margin being a few thousand units of 2^28.
+//
+// asinh alone reads the mode, and only below 2^-13: there its value lies within x^2/3 of the
+// float x, inside the directed margin, so a directed mode takes the reference's series (the
+// value y, computed already, is dropped) and round-to-nearest the polynomial under its own
+// margin, whose boundaries, the midpoints, lie far from x.
 inline bool asinh_narrow(const rounding_margin& margin, double y, float x,
                          std::uint32_t magnitude, float& result) noexcept {
+  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
   if (__builtin_expect(round_to_nearest(), 1)) {
     return margin.narrow_inside_range(y, result, rounding::nearest);
   }
-  if (magnitude < 0x39000000u) {  // |x| < 2^-13: the series
-    result = static_cast<float>(asinh_series(double{x}));
-    return true;
-  }
-  return margin.narrow_inside_range(y, result, rounding::toward_zero);
+  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
+  return true;
 }
 
 // Each returns true with the result when it answers x, false to leave x to the reference.
@@ -191,8 +184,7 @@ inline bool acosh_fast(float x, float& result) noexcept {
   if (bits_of(x) - 0x3f800001u > 0x7f7fffffu - 0x3f800001u) return false;
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::acosh),
                                           directed_margin_bound(fast_path_ranges::acosh));
-  const bool nearest = round_to_nearest();
-  return narrow_in_mode(margin, acosh_fast_value(x), result, nearest);
+  return margin.narrow_inside_range_in_any_mode(acosh_fast_value(x), result);
 }
 
 // asinh and atanh are odd, and their fast values carry the sign of x, exactly odd. (E_r is
@@ -217,8 +209,7 @@ inline bool atanh_fast(float x, float& result) noexcept {
   }
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::atanh),
                                           directed_margin_bound(fast_path_ranges::atanh));
-  const bool nearest = round_to_nearest();
-  return narrow_in_mode(margin, atanh_fast_value(x), result, nearest);
+  return margin.narrow_inside_range_in_any_mode(atanh_fast_value(x), result);
 }
 
 }  // namespace quorin::math::detail

@@ -157,16 +157,11 @@ inline double atanh_fast_value(float x) noexcept {
 inline double asinh_series(double x) noexcept { return ((x * x) * x) / -6.0 + x; }
 inline double atanh_series(double x) noexcept { return x + ((x * x) * x) / 3; }
 
-// The margin's test in round-to-nearest when nearest (round_to_nearest(), read once per
-// call), else in the directed modes, which share one test: the floats are their boundaries,
-// under the largest of their bounds. A branch that a caller's fixed mode makes predictable,
-// where decoding the mode and selecting the test's constants would put a dozen integer
-// operations on every call.
-inline bool narrow_in_mode(const rounding_margin& margin, double y, float& result,
-                           bool nearest) noexcept {
-  if (__builtin_expect(nearest, 1)) return margin.narrow_inside_range(y, result, rounding::nearest);
-  return margin.narrow_inside_range(y, result, rounding::toward_zero);
-}
+// acosh's and atanh's test, without reading the rounding mode: the boundaries of every mode
+// at once, the floats and the midpoints between them, each kept clear by the wider of the
+// nearest and the directed margins (rounding_margin::narrow_inside_range_in_any_mode). The
+// probe of the mode and its branch, seven instructions of some fifty, leave every call;
+// about twice as many values fall through, each margin being a few thousand units of 2^28.
 
 // asinh's test, in one branch on the mode: in round-to-nearest the odd polynomial serves
 // below 2^-13 too, under the margin, so that the branch between the polynomial and the
@@ -191,8 +186,7 @@ inline bool acosh_fast(float x, float& result) noexcept {
   if (bits_of(x) - 0x3f800001u > 0x7f7fffffu - 0x3f800001u) return false;
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::acosh),
                                           directed_margin_bound(fast_path_ranges::acosh));
-  const bool nearest = round_to_nearest();
-  return narrow_in_mode(margin, acosh_fast_value(x), result, nearest);
+  return margin.narrow_inside_range_in_any_mode(acosh_fast_value(x), result);
 }
 
 // asinh and atanh are odd, and their fast values carry the sign of x, exactly odd. (E_r is
@@ -217,8 +211,7 @@ inline bool atanh_fast(float x, float& result) noexcept {
   }
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::atanh),
                                           directed_margin_bound(fast_path_ranges::atanh));
-  const bool nearest = round_to_nearest();
-  return narrow_in_mode(margin, atanh_fast_value(x), result, nearest);
+  return margin.narrow_inside_range_in_any_mode(atanh_fast_value(x), result);
 }
 
 }  // namespace quorin::math::detail

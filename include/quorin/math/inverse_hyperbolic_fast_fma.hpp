@@ -64,8 +64,7 @@ QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexce
   if (bits_of(x) - 0x3f800001u > 0x7f7fffffu - 0x3f800001u) return false;
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::acosh),
                                           fma_directed_margin_bound(fast_path_ranges::acosh));
-  const bool nearest = round_to_nearest();
-  return narrow_in_mode(margin, acosh_fast_value_fma(x), result, nearest);
+  return margin.narrow_inside_range_in_any_mode(acosh_fast_value_fma(x), result);
 }
 
 QUORIN_MATH_FMA_TARGET inline bool asinh_fast_fma(float x, float& result) noexcept {
@@ -86,8 +85,7 @@ QUORIN_MATH_FMA_TARGET inline bool atanh_fast_fma(float x, float& result) noexce
   }
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::atanh),
                                           fma_directed_margin_bound(fast_path_ranges::atanh));
-  const bool nearest = round_to_nearest();
-  return narrow_in_mode(margin, atanh_fast_value_fma(x), result, nearest);
+  return margin.narrow_inside_range_in_any_mode(atanh_fast_value_fma(x), result);
 }
 
 }  // namespace quorin::math::detail

@@ -151,7 +151,9 @@ namespace fast_path_ranges {
 // toward zero.
 // The FMA variant (erf_fast_fma.hpp): the approximations' 2^-42.75 (the interval [0, 1/8),
 // 2^-43.67 from there up) and a few units of 2^-53 from the fused evaluation, one E_f of
-// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four.
+// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four. Its
+// negative rows give -y(|x|) of the mirrored mode (downward and upward exchanged), so the
+// positive floats in the four modes cover the negative ones under the one E_f.
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {

@@ -149,23 +149,6 @@ inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
   return margin.narrow_inside_range_in_any_mode(y, result);
 }
 
-// erfc_fast's answers outside (-4, -2^-20] and [2^-20, 9.1), as there.
-inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
-  const std::uint32_t a = b & 0x7fffffffu;
-  if (a < 0x35800000u || a >= 0x7f800000u) return false;
-  if (b < 0x80000000u) {  // x >= 9.1
-    // 10.125 <= x <= 26.5: the reference's erfc is below 2^-152 and narrows with ERANGE.
-    if (b - 0x41220000u > 0x41d40000u - 0x41220000u) return false;
-    errno = ERANGE;
-    result = narrowed_in_current_mode(0x1p-200);
-    return true;
-  }
-  if (b > 0xc1d40000u) return false;  // x < -26.5
-  // -26.5 <= x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
-  result = narrowed_in_current_mode(2 - 0x1p-30);
-  return true;
-}
-
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erfc_fast_fma(float x,
                                                                  float& result) noexcept {
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erfc),

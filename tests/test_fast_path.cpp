@@ -213,13 +213,18 @@ TEST(RoundingMargin, AnsweredValuesNarrowWithoutErrno) {
   }
 }
 
+// Both forms, the FMA code path's where the processor runs it.
 TEST(RoundToNearest, TrueOnlyInRoundToNearest) {
+  using namespace quorin::math::detail;
+  const bool fma = processor_has_fma_avx2();
   const int saved = std::fegetround();
   for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     ASSERT_EQ(std::fesetround(mode), 0);
-    const bool nearest = quorin::math::detail::round_to_nearest();
+    const bool nearest = round_to_nearest();
+    const bool nearest_fma = fma ? round_to_nearest_fma() : mode == FE_TONEAREST;
     std::fesetround(saved);
     EXPECT_EQ(nearest, mode == FE_TONEAREST) << "mode " << mode;
+    EXPECT_EQ(nearest_fma, mode == FE_TONEAREST) << "mode " << mode;
   }
 }
 

@@ -1,7 +1,9 @@
 // Fast paths of erff and erfcf: double evaluations from the library's own approximations,
 // answered only where the rounding test proves the float equal to the reference algorithm's.
-// They answer in all four rounding modes: the margin's boundaries are the midpoints in
-// round-to-nearest and the floats themselves in the directed modes, each with its own bounds.
+// They answer in all four rounding modes without reading the mode: the boundaries are the
+// midpoints in round-to-nearest and the floats themselves in the directed modes, each with
+// its own bounds, and one test keeps clear of both at once with the wider margin (about
+// twice the share falls through, 2^-17 of the inputs or fewer).
 //
 // erf_fast answers 2^-20 <= |x| < 4 (x p(x^2) below 1/8, a polynomial per interval of width
 // 1/8 up to 4) with the rounding test, and 4 <= |x| without it:
@@ -173,7 +175,7 @@ inline double erf_fast_value(double z) noexcept {
 
 // erfc(z) for 1/2 <= z < 37/4, z a float: the exp kernel's e^(-z^2) (z^2 is exact) times the
 // interval's polynomial. Relative error: 2^-43.53 + 2^-52.8 + about 2^-51 from the evaluation.
-inline double erfc_fast_value(double z) noexcept {
+[[gnu::always_inline]] inline double erfc_fast_value(double z) noexcept {
   const auto i = static_cast<std::int64_t>((z - 0.5) * 4);  // exact, truncated
   const double* c = erf_fast_tables::complement_pieces[i];
   const double t = z - erf_fast_tables::complement_centres.at[i];  // exact
@@ -209,7 +211,7 @@ inline float narrowed_in_current_mode(double y) noexcept {
   return static_cast<float>(y);
 }
 
-inline bool erf_fast(float x, float& result) noexcept {
+[[gnu::always_inline]] inline bool erf_fast(float x, float& result) noexcept {
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erf),
                                           directed_margin_bound(fast_path_ranges::erf));
   const std::uint32_t b = bits_of(x);
@@ -226,22 +228,20 @@ inline bool erf_fast(float x, float& result) noexcept {
     result = narrowed_in_current_mode(with_sign_of(1 - 0x1p-30, b));
     return true;
   }
-  const bool nearest = round_to_nearest();
   const double z = x;
   const double y = with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(z));
-  // erf(2^-20) > 2^-20: far inside the float range. One threshold serves the three directed
-  // modes, so any of them names it.
-  return nearest ? margin.narrow_inside_range(y, result, rounding::nearest)
-                 : margin.narrow_inside_range(y, result, rounding::toward_zero);
+  // erf(2^-20) > 2^-20: far inside the float range.
+  return margin.narrow_inside_range_in_any_mode(y, result);
 }
 
-inline bool erfc_fast(float x, float& result) noexcept {
-  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc),
-                                          directed_margin_bound(fast_path_ranges::erfc));
-  const std::uint32_t b = bits_of(x);
+// erfc_fast's answers outside (-4, -2^-20] and [2^-20, 9.1), shared with the FMA code path:
+// none below 2^-20 in magnitude or for infinities and NaNs; beyond 9.1 the ERANGE range; from
+// -26.5 to -4 the float of 2 - 2^-30 in the current mode. Off the common inputs' path, so
+// that their frame stays empty (the errno store calls into the C library).
+inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
   const std::uint32_t a = b & 0x7fffffffu;
-  if (a - 0x35800000u >= 0x7f800000u - 0x35800000u) return false;  // |x| < 2^-20, inf, NaN
-  if (b >= 0x4111999au && b < 0x80000000u) {  // x >= 9.1
+  if (a < 0x35800000u || a >= 0x7f800000u) return false;
+  if (b < 0x80000000u) {  // x >= 9.1
     // 10.125 <= x <= 26.5: the reference's erfc is below 2^-152 and narrows with ERANGE.
     if (b - 0x41220000u > 0x41d40000u - 0x41220000u) return false;
     errno = ERANGE;
@@ -249,23 +249,28 @@ inline bool erfc_fast(float x, float& result) noexcept {
     return true;
   }
   if (b > 0xc1d40000u) return false;  // x < -26.5
-  // x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
-  if (b >= 0xc0800000u) {
-    result = narrowed_in_current_mode(2 - 0x1p-30);
-    return true;
-  }
-  const bool nearest = round_to_nearest();
+  // -26.5 <= x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
+  result = narrowed_in_current_mode(2 - 0x1p-30);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool erfc_fast(float x, float& result) noexcept {
+  static constexpr rounding_margin margin(margin_bound(fast_path_ranges::erfc),
+                                          directed_margin_bound(fast_path_ranges::erfc));
+  const std::uint32_t b = bits_of(x);
   const double z = x;
   double c;
-  if (z < 0.5) {
-    // 1 + erf(-z) below 0, 1 - erf(z) above.
-    c = 1 + with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(-z));
-  } else {
+  if (b - 0x3f000000u < 0x4111999au - 0x3f000000u) {  // 1/2 <= x < 9.1
     c = erfc_fast_value(z);
+  } else {
+    // 2^-20 <= x < 1/2 and -4 < x <= -2^-20 (one test on the bits doubled): 1 + erf(-z).
+    if ((b << 1) - 0x6b000000u >= 0x81000000u - 0x6b000000u) {
+      return erfc_fast_outside(b, result);
+    }
+    c = 1 + with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(-z));
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  return nearest ? margin.narrow_inside_range(c, result, rounding::nearest)
-                 : margin.narrow_inside_range(c, result, rounding::toward_zero);
+  return margin.narrow_inside_range_in_any_mode(c, result);
 }
 
 }  // namespace quorin::math::detail

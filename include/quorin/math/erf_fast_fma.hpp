@@ -1,17 +1,23 @@
-// The fast paths of erff and erfcf on the FMA code path: the same ranges, the same exact
-// answers outside them and the same rounding test as erf_fast.hpp's, with evaluations built
-// for fused operations and E_f rows of their own (fast_path_bounds.hpp, the fma field).
+// The fast paths of erff and erfcf on the FMA code path: the same ranges and the same exact
+// answers outside them as erf_fast.hpp's, with evaluations built for fused operations and
+// E_f rows of their own (fast_path_bounds.hpp, the fma field).
 //
 // - erf: one table of 32 polynomials of degree 7 in t = |x| - c, Estrin's form in seven fused
-//   steps. The interval [0, 1/8) is a row like the others (centre 0, no constant term: the
-//   relative error stays bounded down to 2^-20), so no branch picks the interval.
+//   steps, and the same 32 mirrored for x < 0. The interval [0, 1/8) is a row like the
+//   others (centre 0, no constant term: the relative error stays bounded down to 2^-20), so
+//   no branch picks the interval, and the sign picks the half of the table.
 // - erfc from 1/2 up: the interval's polynomial of degree 8 in eight fused steps, times
 //   e^(-x^2) from exp_kernels_fma.hpp with the product folded into its last fused step.
 //
-// Every intermediate value is computed from |x| and the sign is put back last, so a negative
-// argument's value is exactly the negative of its magnitude's in every rounding mode, as on
-// the generic path: the positive floats of a mirrored range stand for the negative ones.
-// Nothing subnormal arises, so flush-to-zero and denormals-are-zero change nothing.
+// The rounding test keeps clear of the floats and the midpoints at once, with the wider of
+// the two margins, so neither path reads the rounding direction: one test serves every mode
+// (about twice the share falls through: 2^-16.6 of the inputs).
+//
+// A negative argument's erf is the negative of its magnitude's computed in the mirrored
+// direction (downward and upward exchanged; the same in round-to-nearest and toward zero),
+// so the positive floats of a mirrored range, measured in all four modes, stand for the
+// negative ones. Nothing subnormal arises, so flush-to-zero and denormals-are-zero change
+// nothing.
 #pragma once
 
 #include <cerrno>
@@ -34,18 +40,27 @@ inline constexpr double first_piece[8] = {
 };
 
 // The coefficients by column, the interval's index the row's: every load takes one scaled
-// index from a single base, with no row address to build. Interval 0 is the first piece
-// (centre 0), intervals 1 .. 31 erf_fast_tables::pieces; column 8 holds the centres.
+// index from a single base, with no row address to build. Rows 32 + k for 0 <= k < 32 serve
+// [k/8, (k + 1)/8): row 32 the first piece (centre 0), rows 33 .. 63 erf_fast_tables::pieces.
+// Rows 31 - k serve the negatives, (-(k + 1)/8, -k/8], with the same polynomials mirrored,
+// p(t) -> -p(-t): the centre negated and the even coefficients too. So the sign picks the
+// row through the index, and no operation takes the magnitude or puts the sign back; each
+// negative float takes its magnitude's polynomial. Column 8 holds the centres.
+inline constexpr int negative_rows = 32;
 struct piece_columns {
-  double at[9][32];
+  double at[9][2 * negative_rows];
 };
 inline constexpr piece_columns pieces = [] {
   piece_columns t{};
-  for (int k = 0; k < 8; ++k) t.at[k][0] = first_piece[k];
-  t.at[8][0] = 0;
-  for (int i = 1; i < 32; ++i) {
-    for (int k = 0; k < 8; ++k) t.at[k][i] = erf_fast_tables::pieces[i - 1][k];
-    t.at[8][i] = i * 0.125 + 0.0625;
+  for (int i = 0; i < 32; ++i) {
+    const int up = negative_rows + i, down = negative_rows - 1 - i;
+    for (int k = 0; k < 8; ++k) {
+      const double c = i == 0 ? first_piece[k] : erf_fast_tables::pieces[i - 1][k];
+      t.at[k][up] = c;
+      t.at[k][down] = k % 2 == 0 ? -c : c;
+    }
+    t.at[8][up] = i == 0 ? 0 : i * 0.125 + 0.0625;
+    t.at[8][down] = -t.at[8][up];
   }
   return t;
 }();
@@ -65,10 +80,17 @@ inline constexpr complement_columns complement_pieces = [] {
 
 }  // namespace erf_fma_tables
 
-// erf(z) for 2^-20 <= z < 4, z a float: relative error below 2^-42.75 from the
+// erf(x) for 2^-20 <= |x| < 4: relative error below 2^-42.75 from the
 // approximations (2^-43.67 from 1/8 up) and a few units of 2^-53 from the evaluation.
-[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erf_fast_value_fma(double z) noexcept {
-  const auto i = static_cast<std::int64_t>(z * 8);  // exact product, truncated
+// The row is 32 + trunc(8 x) for x >= 0 and 31 + trunc(8 x) below (8 x is exact): the sign
+// bit, spread to 0 or -1 in a general register, off the chain, moves a negative x one row
+// down. For x < 0 every step is the negative of the step for |x| rounded in the mirrored
+// direction (downward and upward exchanged): the exact negative in round-to-nearest and
+// toward zero, and within the same bound in the others.
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erf_fast_value_fma(float x) noexcept {
+  const double z = x;
+  const std::int64_t below = static_cast<std::int32_t>(bits_of(x)) >> 31;  // 0 or -1
+  const auto i = static_cast<std::int64_t>(z * 8) + (erf_fma_tables::negative_rows + below);
   const auto& c = erf_fma_tables::pieces.at;
   const double t = z - c[8][i];  // exact
   const double t2 = t * t;
@@ -98,42 +120,6 @@ inline constexpr complement_columns complement_pieces = [] {
   return __builtin_fma(scaled, e.p, scaled);
 }
 
-// |x| and the sign bit of x (x ^ |x|) in the SSE unit, VEX-encoded on this path: one mask.
-QUORIN_MATH_FMA_TARGET inline double magnitude_fma(double x) noexcept {
-  using words = long long __attribute__((vector_size(16)));
-  static constexpr words mask = {0x7fffffffffffffffll, 0x7fffffffffffffffll};  // an operand
-  double m;
-  asm("vandpd %2, %1, %0" : "=x"(m) : "x"(x), "m"(mask));
-  return m;
-}
-QUORIN_MATH_FMA_TARGET inline double sign_bit_fma(double x, double magnitude) noexcept {
-  double s;
-  asm("vxorpd %2, %1, %0" : "=x"(s) : "x"(x), "x"(magnitude));
-  return s;
-}
-QUORIN_MATH_FMA_TARGET inline double with_sign_fma(double magnitude, double sign_bit) noexcept {
-  double y;
-  asm("vorpd %2, %1, %0" : "=x"(y) : "x"(magnitude), "x"(sign_bit));
-  return y;
-}
-
-// round_to_nearest() in five instructions: the same two-lane addition (rounding_probe), its
-// second operand and the expected sum read from memory and compared in the SSE unit, where
-// the generic form loads both operands into registers and compares in a general register
-// against a 64-bit immediate (seven). Lanes 2 and 3 are 0 + 0 in every mode.
-QUORIN_MATH_FMA_TARGET inline bool round_to_nearest_fma() noexcept {
-  using floats = float __attribute__((vector_size(16)));
-  using words = long long __attribute__((vector_size(16)));
-  static constexpr floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
-  static constexpr words nearest_sum = {static_cast<long long>(nearest_probe), 0};
-  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
-  asm volatile("" : "+x"(one));
-  floats sum;
-  asm volatile("vaddps %2, %1, %0" : "=x"(sum) : "x"(one), "m"(tiny));
-  const words difference = reinterpret_cast<words>(sum) ^ nearest_sum;
-  return __builtin_ia32_ptestz128(difference, difference);
-}
-
 // erf_fast's answers outside [2^-20, 4) in magnitude: none below 2^-20 or for infinities
 // and NaNs; +-1 from 5.8 up; the float of +-(1 - 2^-30) in the current mode on [4, 5.8).
 inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
@@ -152,36 +138,15 @@ inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erf),
                                           fma_directed_margin_bound(fast_path_ranges::erf));
   const std::uint32_t b = bits_of(x);
-  const std::uint32_t a = b & 0x7fffffffu;
   // Below 2^-20 (zeros, subnormals and the tiny branch included), infinities and NaNs.
-  // One test for the rounded range, 2^-20 <= |x| < 4; the rest on a path of its own.
-  if (__builtin_expect(a - 0x35800000u >= 0x40800000u - 0x35800000u, 0)) {
+  // One test for the rounded range, 2^-20 <= |x| < 4, on the bits doubled, which drops the
+  // sign in the same instruction as the offset; the rest on a path of its own.
+  if (__builtin_expect((b << 1) - 0x6b000000u >= 0x81000000u - 0x6b000000u, 0)) {
     return erf_fast_outside(b, result);
   }
-  const double z = x;
-  const double m = magnitude_fma(z);
-  const double y = with_sign_fma(erf_fast_value_fma(m), sign_bit_fma(z, m));
-  // erf(2^-20) > 2^-20: far inside the float range. One threshold serves the three directed
-  // modes.
-  if (__builtin_expect(round_to_nearest_fma(), 1)) return margin.narrow_inside_range(y, result);
-  return margin.narrow_inside_range(y, result, rounding::toward_zero);
-}
-
-// erfc_fast's answers outside (-4, -2^-20] and [2^-20, 9.1), as there.
-inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
-  const std::uint32_t a = b & 0x7fffffffu;
-  if (a < 0x35800000u || a >= 0x7f800000u) return false;
-  if (b < 0x80000000u) {  // x >= 9.1
-    // 10.125 <= x <= 26.5: the reference's erfc is below 2^-152 and narrows with ERANGE.
-    if (b - 0x41220000u > 0x41d40000u - 0x41220000u) return false;
-    errno = ERANGE;
-    result = narrowed_in_current_mode(0x1p-200);
-    return true;
-  }
-  if (b > 0xc1d40000u) return false;  // x < -26.5
-  // -26.5 <= x <= -4: the reference's 2 - erfc(-x) lies in (2 - 2^-24, 2] in every mode.
-  result = narrowed_in_current_mode(2 - 0x1p-30);
-  return true;
+  const double y = erf_fast_value_fma(x);
+  // erf(2^-20) > 2^-20: far inside the float range.
+  return margin.narrow_inside_range_in_any_mode(y, result);
 }
 
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erfc_fast_fma(float x,
@@ -194,16 +159,14 @@ inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
   if (b - 0x3f000000u < 0x4111999au - 0x3f000000u) {  // 1/2 <= x < 9.1
     c = erfc_fast_value_fma(z);
   } else {
-    // Left: 2^-20 <= x < 1/2 and -4 < x <= -2^-20, 1 -+ erf(|x|).
-    if ((b & 0x7fffffffu) - 0x35800000u >= 0x40800000u - 0x35800000u) {
+    // Left: 2^-20 <= x < 1/2 and -4 < x <= -2^-20, 1 - erf(x).
+    if ((b << 1) - 0x6b000000u >= 0x81000000u - 0x6b000000u) {
       return erfc_fast_outside(b, result);
     }
-    const double m = magnitude_fma(z);
-    c = 1 - with_sign_fma(erf_fast_value_fma(m), sign_bit_fma(z, m));
+    c = 1 - erf_fast_value_fma(x);
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  if (__builtin_expect(round_to_nearest_fma(), 1)) return margin.narrow_inside_range(c, result);
-  return margin.narrow_inside_range(c, result, rounding::toward_zero);
+  return margin.narrow_inside_range_in_any_mode(c, result);
 }
 
 }  // namespace quorin::math::detail

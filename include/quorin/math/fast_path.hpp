@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/exact_operations.hpp"
 
 namespace quorin::math::detail {
@@ -98,6 +99,23 @@ inline rounding rounding_direction() noexcept { return rounding_of_probe(roundin
 // True only when the current rounding direction is to nearest. Compared as integers: two
 // exact bit patterns, no unordered cases to branch on.
 inline bool round_to_nearest() noexcept { return rounding_probe() == 0xbf8000013f800001ull; }
+
+// round_to_nearest() for code compiled for QUORIN_MATH_FMA_TARGET, in five instructions: the same two-lane addition (rounding_probe), its
+// second operand and the expected sum read from memory and compared in the SSE unit, where
+// the generic form loads both operands into registers and compares in a general register
+// against a 64-bit immediate (seven). Lanes 2 and 3 are 0 + 0 in every mode.
+QUORIN_MATH_FMA_TARGET inline bool round_to_nearest_fma() noexcept {
+  using floats = float __attribute__((vector_size(16)));
+  using words = long long __attribute__((vector_size(16)));
+  static constexpr floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  static constexpr words nearest_sum = {static_cast<long long>(nearest_probe), 0};
+  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
+  asm volatile("" : "+x"(one));
+  floats sum;
+  asm volatile("vaddps %2, %1, %0" : "=x"(sum) : "x"(one), "m"(tiny));
+  const words difference = reinterpret_cast<words>(sum) ^ nearest_sum;
+  return __builtin_ia32_ptestz128(difference, difference);
+}
 
 class rounding_margin {
  public:

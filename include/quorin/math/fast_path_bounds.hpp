@@ -151,7 +151,9 @@ namespace fast_path_ranges {
 // toward zero.
 // The FMA variant (erf_fast_fma.hpp): the approximations' 2^-42.75 (the interval [0, 1/8),
 // 2^-43.67 from there up) and a few units of 2^-53 from the fused evaluation, one E_f of
-// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four.
+// 2^-42.68 for every mode; measured on every float, 2^-42.76 in each of the four. Its
+// negative rows give -y(|x|) of the mirrored mode (downward and upward exchanged), so the
+// positive floats in the four modes cover the negative ones under the one E_f.
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {
@@ -169,8 +171,10 @@ inline constexpr answered_range erf[] = {
 // The FMA variant (erf_fast_fma.hpp): 1 + erf(|x|) below zero (erf's error, times
 // erf/(1 + erf) <= 1/2), 1 - erf below 1/2 (times at most 1.09), and from 1/2 up the
 // polynomial's 2^-43.53, the fused exp's 2^-47.3 and a few roundings, below 2^-43.4; one E_f
-// of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20]: 2^-45.76 (nearest,
-// upward), 2^-45.75 (downward, toward zero); on every float of [2^-20, 9.1): 2^-43.47
+// of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20], with erf's mirrored
+// rows (1 - erf(x), erf(x) = -erf(|x|) of the mirrored mode): 2^-45.76 (nearest, downward,
+// upward), 2^-45.75 (toward zero), 1088 s on 3 threads at a load near 50; on every float of
+// [2^-20, 9.1) (whose values the mirrored rows leave as they were): 2^-43.47
 // (nearest), 2^-43.43 to 2^-43.44 (directed), a factor of 1.7 inside the bound.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};

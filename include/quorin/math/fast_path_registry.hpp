@@ -64,14 +64,10 @@ inline double erfc_fast(float x) {
   const double e = erf_fast_value(std::fabs(double{x}));
   return x < 0 ? 1 + e : 1 - e;
 }
-QUORIN_MATH_FMA_TARGET inline double erf_fast_fma(float x) {
-  const double y = erf_fast_value_fma(std::fabs(double{x}));
-  return x < 0 ? -y : y;
-}
+QUORIN_MATH_FMA_TARGET inline double erf_fast_fma(float x) { return erf_fast_value_fma(x); }
 QUORIN_MATH_FMA_TARGET inline double erfc_fast_fma(float x) {
   if (x >= 0.5f) return erfc_fast_value_fma(x);
-  const double e = erf_fast_value_fma(std::fabs(double{x}));
-  return x < 0 ? 1 + e : 1 - e;
+  return 1 - erf_fast_value_fma(x);
 }
 inline double expm1_fast(float x) {
   return expm1_fast_value_at(x, rounding_direction());

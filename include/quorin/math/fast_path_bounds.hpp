@@ -224,21 +224,17 @@ inline constexpr answered_range expm1[] = {
      expm1_fma},
 };
 
-// E_f in round-to-nearest: the correction's remainder, 2e^2 = 2^-49.56 for the estimate's
-// relative error e, a third of each of the four roundings in d = 1 - (g/z) g^2 (1/z, g/z,
-// g^2, their product) and the final sum's, 2^-49.28 in all; measured 2^-49.35 on every float
-// of [1, 8). Directed modes: the remainder and twice the roundings (each may err by a whole
-// unit), 2^-49.04, measured 2^-49.31 at most; one E_f for all three, since a negative argument
-// runs the positive one's evaluation in the opposite direction. E_r measured 2^-50.77
-// (downward), 2^-50.78 (upward, toward zero), times 4 and up.
-// The FMA variant: the remainder, a third of each of the roundings of 1/z, g/z and g^2 and
-// the final rounding, 2^-49.32 in round-to-nearest (2^-49.11 in the directed modes);
-// measured 2^-49.37 (nearest), 2^-49.34 (directed).
-inline constexpr error_bound cbrt_directed_bound = {0x1p-49, 0x1.3p-49};
+// E_f: the correction's remainder, 2.0001 e^2 = 2^-43.34 for the estimate's relative error e
+// (below 2^-22.17), and 8 units of 2^-53 of roundings in round-to-nearest (twice that in
+// the directed modes; one fewer on the FMA path), 2^-43.31 at most in all. Measured on every float of [1, 8), the same on both code paths: nearest 2^-43.35,
+// directed 2^-43.34 at most. One directed E_f for all three, since a negative argument runs
+// the positive one's evaluation in the opposite direction. E_r measured 2^-51.29 (nearest),
+// 2^-50.77 (downward), 2^-50.78 (upward, toward zero), times 4 and up.
+inline constexpr error_bound cbrt_directed_bound = {0x1p-43, 0x1.3p-49};
 inline constexpr answered_range cbrt[] = {
-    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1.bp-50, 0x1.bp-50},
+    {"[2^-126, FLT_MAX]", 0x1p-126f, 0x1.fffffep+127f, true, {0x1p-43, 0x1.bp-50},
      {cbrt_directed_bound, cbrt_directed_bound, cbrt_directed_bound}, false, 1, 1.0f,
-     0x1.fffffep+2f, {0x1.ap-50, 0x1.ep-50, 0x1.ep-50, 0x1.ep-50}},
+     0x1.fffffep+2f, {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43}},
 };
 
 // The reference's branches, each a range. asinh_imp is exactly odd (it reflects), and so is

@@ -24,12 +24,16 @@ namespace detail = quorin::math::detail;
 // second jump. 2^-52 <= |x| < 2^-26 comes first: its answer reads neither the mode nor the
 // code path, and there the platform's function does little more than return, so that range
 // takes no other test (the table path pays three instructions for it, not taken).
+// The FMA variant is the code that follows the code-path test, so that it is reached by one
+// taken jump: GCC makes no conditional tail call, and with the generic code there the FMA
+// path took a taken branch to a jump (two). The generic path's taken branch to its own table
+// code, in the same function, measured no slower.
 extern "C" float quorin_expm1f(float x) noexcept {
   const std::uint32_t b = detail::bits_of(x);
   float fast;
   if (__builtin_expect(detail::expm1_in_tiny_range(b), 0)) return detail::expm1_tiny(x);
   if (__builtin_expect(detail::expm1_in_table_range(b), 1)) {
-    if (detail::fma_path_selected()) return expm1f_table_fma(x);
+    if (__builtin_expect(detail::fma_path_selected(), 1)) return expm1f_table_fma(x);
     if (detail::expm1_table_path(x, fast)) return fast;
   } else if (detail::expm1_fast_outside_table(x, b, fast)) {
     return fast;

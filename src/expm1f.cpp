@@ -11,7 +11,8 @@ namespace {
 namespace detail = quorin::math::detail;
 
 // The table path on the FMA code path: inlined here, the reference out of line.
-[[gnu::noinline]] QUORIN_MATH_FMA_TARGET float expm1f_table_fma(float x) noexcept {
+[[gnu::noinline, gnu::aligned(64)]] QUORIN_MATH_FMA_TARGET float expm1f_table_fma(
+    float x) noexcept {
   float fast;
   if (detail::expm1_table_path_fma(x, fast)) return fast;
   return detail::reference_expm1f(x);
@@ -28,7 +29,10 @@ namespace detail = quorin::math::detail;
 // taken jump: GCC makes no conditional tail call, and with the generic code there the FMA
 // path took a taken branch to a jump (two). The generic path's taken branch to its own table
 // code, in the same function, measured no slower.
-extern "C" float quorin_expm1f(float x) noexcept {
+// Both start on a cache line: where the entry point began 16 bytes into one, its first
+// branch and its tiny and very negative answers fell in the next, and those ranges ran
+// 12-19 % slower with no other change.
+extern "C" [[gnu::aligned(64)]] float quorin_expm1f(float x) noexcept {
   const std::uint32_t b = detail::bits_of(x);
   float fast;
   if (__builtin_expect(detail::expm1_in_tiny_range(b), 0)) return detail::expm1_tiny(x);

@@ -147,6 +147,13 @@ struct subject {
   std::string name() const { return function + "/" + set + "/" + state->name + "/" + side; }
 };
 
+// How many times a pass goes over the inputs. The branch predictor learns a function's
+// branches on the repeated inputs anew after the other loops of its round, and a function
+// whose branches depend on the state (a fast path that answers in one mode and falls through
+// in another) relearns them after each state: over the inputs once, lgammaf's latency came
+// out 1.2 times its time in loops of its own; over them 16 times, within the noise of it.
+constexpr int sweeps_per_pass = 16;
+
 // One pass of a subject over its inputs in its state; returns the pass's wall time per call.
 // The state is set before the clock starts and the caller's comes back after it stops.
 template <signature S, bool Chained>
@@ -155,15 +162,18 @@ double timed_pass(const subject& s, std::uint32_t zero, std::uint32_t& dep) {
   void* const f = s.address;
   const scoped_fp_state in_state(*s.state);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < input_count; ++i) {
-    const std::uint32_t r = kernel<S>::call(f, in, i, Chained ? dep : 0);
-    if (Chained)
-      dep = r & zero;
-    else
-      benchmark::DoNotOptimize(r);
+  for (int sweep = 0; sweep < sweeps_per_pass; ++sweep) {
+    for (int i = 0; i < input_count; ++i) {
+      const std::uint32_t r = kernel<S>::call(f, in, i, Chained ? dep : 0);
+      if (Chained)
+        dep = r & zero;
+      else
+        benchmark::DoNotOptimize(r);
+    }
   }
   const auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(end - start).count() / input_count;
+  return std::chrono::duration<double, std::nano>(end - start).count() /
+         (input_count * sweeps_per_pass);
 }
 
 using timed_fn = double (*)(const subject&, std::uint32_t, std::uint32_t&);
@@ -172,6 +182,7 @@ using timed_fn = double (*)(const subject&, std::uint32_t, std::uint32_t&);
 // each state) or a floor alone, timed as one benchmark.
 struct timed_group {
   std::string label;
+  double seconds;  // the least time its rounds take together
   std::vector<const subject*> members;
   std::vector<timed_fn> passes;
 };
@@ -182,21 +193,35 @@ double median_of(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Each iteration is a round: one pass of every member, back to back. On a shared machine the
-// speed of a core drifts with what runs beside it, so loops timed one after the other, each
-// for its own 50 ms, compare different machines; passes microseconds apart see the same one. A ratio is the median over the rounds of the ratio within each
-// round, and a time the median of its passes.
+// Rounds of one pass of every member, back to back, for at least the group's time (and at
+// least min_rounds), after one round untimed for the first calls' lazy binding and cold
+// caches. On a shared machine the speed of a core drifts with what runs beside it, so loops
+// timed one after the other, each for its own 50 ms, compare different machines; passes
+// moments apart see the same one. A ratio is the median over the rounds of the ratio within
+// each round, and a time the median of its passes. The rounds are counted here, not by
+// Google Benchmark, whose search for an iteration count would run them several times over:
+// the benchmark has one iteration.
+constexpr std::size_t min_rounds = 5;
+
 void interleaved(benchmark::State& state, const timed_group* g) {
   if (!g->label.empty()) state.SetLabel(g->label);
   const std::size_t n = g->members.size();
   std::vector<std::vector<double>> times(n);
-  for (auto& t : times) t.reserve(static_cast<std::size_t>(state.max_iterations));
   const std::uint32_t zero = opaque_zero();
   std::uint32_t dep = 0;
-  for (auto _ : state)
-    for (std::size_t k = 0; k < n; ++k) times[k].push_back(g->passes[k](*g->members[k], zero, dep));
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < n; ++k) g->passes[k](*g->members[k], zero, dep);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(g->seconds));
+    while (times[0].size() < min_rounds || std::chrono::steady_clock::now() < until)
+      for (std::size_t k = 0; k < n; ++k)
+        times[k].push_back(g->passes[k](*g->members[k], zero, dep));
+  }
   benchmark::DoNotOptimize(dep);
-  state.SetItemsProcessed(state.iterations() * input_count * static_cast<std::int64_t>(n));
+  state.counters["rounds"] = static_cast<double>(times[0].size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(times[0].size()) * input_count *
+                          sweeps_per_pass * static_cast<std::int64_t>(n));
   for (std::size_t k = 0; k < n; ++k) {
     const subject& s = *g->members[k];
     const std::string key = std::string(s.state->name) + "/" + s.side;
@@ -524,8 +549,8 @@ int main(int argc, char** argv) {
       }
       const std::string name =
           std::string(measure) + "/" + subjects[begin].function + "/" + subjects[begin].set;
-      benchmark::RegisterBenchmark(name.c_str(), interleaved, &g)
-          ->MinTime(opt.min_time * static_cast<double>(end - begin));
+      g.seconds = opt.min_time * static_cast<double>(end - begin);
+      benchmark::RegisterBenchmark(name.c_str(), interleaved, &g)->Iterations(1);
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -52,7 +52,7 @@ class run:
 
 def read_group(b, r, labels):
     """A benchmark of interleaved loops, MEASURE/FUNCTION/SET (Google Benchmark appends
-    /min_time:...), whose counters are STATE/SIDE (the median pass, ns per call) and
+    /iterations:1), whose counters are STATE/SIDE (the median pass, ns per call) and
     STATE/quorin:libm, STATE/quorin:nearest (medians of the ratios within each round). False
     for a benchmark of any other form."""
     counters = [k for k in b if "/" in k]
@@ -492,7 +492,7 @@ def main():
     out(f"- Runs: {n_runs} per path, alternating which library is timed first and the order of "
         f"the states, pinned to CPU {machine.get('cpu_pinned', '?')}. In each run the loops "
         f"compared with one another (a function's library and libm loops in every state) take "
-        f"turns, one pass of 4096 calls each per round; a run's time for a loop is the median "
+        f"turns, one pass each per round (16 sweeps over the inputs); a run's time for a loop is the median "
         f"of its passes, a run's ratio the median over the rounds of the ratio within each "
         f"round. Times are medians over the runs, and each ratio is the median of the per-run "
         f"ratios with the lowest and highest beside it."

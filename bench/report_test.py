@@ -31,7 +31,7 @@ def group(measure, function, set_, times, ratios=None, label=None):
     """One benchmark of interleaved loops as quorin-bench writes it: counters STATE/SIDE (ns per
     call) and STATE/quorin:libm, STATE/quorin:nearest (the ratios measured within the rounds),
     taken from the times unless given in ratios."""
-    b = {"name": f"{measure}/{function}/{set_}/min_time:0.050", "run_type": "iteration",
+    b = {"name": f"{measure}/{function}/{set_}/iterations:1", "run_type": "iteration",
          "time_unit": "ns", "cpu_time": 1e6, "real_time": 1e6, "iterations": 100}
     for (state, side), ns in times.items():
         b[f"{state}/{side}"] = ns

@@ -26,10 +26,10 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <string>
@@ -154,14 +154,23 @@ struct subject {
 // out 1.2 times its time in loops of its own; over them 16 times, within the noise of it.
 constexpr int sweeps_per_pass = 16;
 
-// One pass of a subject over its inputs in its state; returns the pass's wall time per call.
+// The thread's CPU time in ns. With more runnable threads than cores here, a pass of a
+// millisecond or two is often preempted, and the wall clock would count the other
+// processes' turns as its own.
+double cpu_ns() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// One pass of a subject over its inputs in its state; returns the pass's CPU time per call.
 // The state is set before the clock starts and the caller's comes back after it stops.
 template <signature S, bool Chained>
 double timed_pass(const subject& s, std::uint32_t zero, std::uint32_t& dep) {
   const inputs& in = *s.in;
   void* const f = s.address;
   const scoped_fp_state in_state(*s.state);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = cpu_ns();
   for (int sweep = 0; sweep < sweeps_per_pass; ++sweep) {
     for (int i = 0; i < input_count; ++i) {
       const std::uint32_t r = kernel<S>::call(f, in, i, Chained ? dep : 0);
@@ -171,9 +180,7 @@ double timed_pass(const subject& s, std::uint32_t zero, std::uint32_t& dep) {
         benchmark::DoNotOptimize(r);
     }
   }
-  const auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(end - start).count() /
-         (input_count * sweeps_per_pass);
+  return (cpu_ns() - start) / (input_count * sweeps_per_pass);
 }
 
 using timed_fn = double (*)(const subject&, std::uint32_t, std::uint32_t&);
@@ -211,10 +218,8 @@ void interleaved(benchmark::State& state, const timed_group* g) {
   std::uint32_t dep = 0;
   for (auto _ : state) {
     for (std::size_t k = 0; k < n; ++k) g->passes[k](*g->members[k], zero, dep);
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(g->seconds));
-    while (times[0].size() < min_rounds || std::chrono::steady_clock::now() < until)
+    const double until = cpu_ns() + g->seconds * 1e9;
+    while (times[0].size() < min_rounds || cpu_ns() < until)
       for (std::size_t k = 0; k < n; ++k)
         times[k].push_back(g->passes[k](*g->members[k], zero, dep));
   }

@@ -297,8 +297,7 @@ inline const gamma_interval& gamma_interval_of(double u) noexcept {
 // Horner chain of eleven steps would be most of their latency. The kernels from here to
 // lgamma_fast are written once for both code paths (arithmetic_policy.hpp).
 template <class A>
-inline double gamma_interval_quotient(const gamma_interval& r,
-                                                             double t) noexcept {
+inline double gamma_interval_quotient(const gamma_interval& r, double t) noexcept {
   const double* d = r.d;
   const double t2 = t * t;
   const double t4 = t2 * t2;
@@ -315,8 +314,7 @@ inline double gamma_interval_quotient(const gamma_interval& r,
 
 // D(t) of the interval holding u.
 template <class A = plain_arithmetic>
-inline double gamma_interval_delta(const gamma_interval& r,
-                                                          double u) noexcept {
+inline double gamma_interval_delta(const gamma_interval& r, double u) noexcept {
   const double t = u - r.c;
   return gamma_interval_quotient<A>(r, t) * t;
 }
@@ -686,8 +684,7 @@ inline double lgamma_positive_fast_value(double z) noexcept {
 // (x = n + d) and B = ln Gamma(1 - x), and in terms the sum |A| + |B|, the size against which
 // its error is bounded. The reduction rounds as in round-to-nearest or a directed mode.
 template <bool Directed, class A = plain_arithmetic>
-inline double lgamma_negative_fast_value(double z, double offset,
-                                                                double& terms) noexcept {
+inline double lgamma_negative_fast_value(double z, double offset, double& terms) noexcept {
   const nearest_integer n = split_nearest_integer_in<Directed>(z, offset);
   // d has at most 24 significant bits, so the logarithm's reduction is exact.
   const double v = n.d * n.d;

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/arithmetic_policy.hpp"
 #include "quorin/math/exact_operations.hpp"
 
 namespace quorin::math::detail {
@@ -686,7 +687,13 @@ inline constexpr double log1p_tail_coefficients[5] = {
 // end. ln 2 = ln2_hi + ln2_lo; ln2_hi has 42 bits, so e ln2_hi is exact. From entry 53 (m near
 // sqrt 2) up the exponent counts one higher and the table holds ln(1/c) - ln 2, so that next
 // to 1 from below nothing large cancels.
-inline double log_kernel_short(double x) noexcept {
+//
+// Written once for both code paths (arithmetic_policy.hpp): with fused steps r = m c - 1
+// rounds once, and the polynomial and the products with e fuse into the additions after them;
+// e ln2_hi is exact either way.
+template <class Arithmetic>
+inline double log_kernel_short_in(double x) noexcept {
+  using A = Arithmetic;
   constexpr double ln2_hi = 0x1.62e42fefa38p-1;
   constexpr double ln2_lo = 0x1.ef35793c7673p-45;
   const double* c = log1p_tail_coefficients;
@@ -695,13 +702,19 @@ inline double log_kernel_short(double x) noexcept {
   const int e = static_cast<int>(b >> 52) - 1023 + (j >= 53 ? 1 : 0);
   const double m = double_from_bits((b & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
   const kernel_tables::log_entry& entry = kernel_tables::log_reduction[j];
-  const double r = m * entry.c - 1;
+  const double r = A::mul_add(m, entry.c, -1.0);
   const double r2 = r * r;
   const double r4 = r2 * r2;
-  const double tail =
-      r2 * ((-0.5 + r * c[0]) + r2 * (c[1] + r * c[2]) + r4 * (c[3] + r * c[4]));
+  const double inner =
+      A::mul_add(r4, A::mul_add(r, c[4], c[3]),
+                 A::mul_add(r2, A::mul_add(r, c[2], c[1]), A::mul_add(r, c[0], -0.5)));
   const double ed = e;
-  return (ed * ln2_hi + entry.minus_log_c.hi) + (r + (tail + (ed * ln2_lo + entry.minus_log_c.lo)));
+  const double low = A::mul_add(ed, ln2_lo, entry.minus_log_c.lo);
+  return A::mul_add(ed, ln2_hi, entry.minus_log_c.hi) + (r + A::mul_add(r2, inner, low));
+}
+
+inline double log_kernel_short(double x) noexcept {
+  return log_kernel_short_in<plain_arithmetic>(x);
 }
 
 // The pattern of 0x1.6ap-1, a multiple of 2^44, so that 1 starts an interval of

@@ -361,15 +361,25 @@ inline constexpr directed_bounds lgamma_positive_directed = {
     {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}};
 // [2^-40, 2^-26) measured on every float in all four modes: E_f at most 2^-49.24 (toward
 // zero), E_r at most 2^-51.97 (x4: 2^-49.97).
+//
+// The FMA code path: the same kernels with fused steps, each rounding once where the generic
+// path rounds twice, and the same quick_log, so the generic bounds' analysis holds for it as
+// it stands; on [2^-40, 2^-26) it computes the generic path's very double. Measured on every
+// 256th float of each range in each mode (full sweep pending): largest E_f 2^-46.92 on
+// [16, 2^24) upward and 2^-46.99 there in round-to-nearest (quick_log's approximation error,
+// as on the generic path), at most 2^-49.43 on the other ranges.
+inline constexpr fma_bounds lgamma_positive_fma = {0x1p-46, 0x1p-45, 0x1p-45, 0x1p-45};
 inline constexpr answered_range lgamma_positive[] = {
     {"[2^-40, 2^-26)", 0x1p-40f, 0x1.fffffep-27f, false, lgamma_positive_bound,
-     lgamma_positive_directed},
+     lgamma_positive_directed, false, 1, 0, 0, lgamma_positive_fma},
     {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, lgamma_positive_bound,
-     lgamma_positive_directed},
-    {"[7/8, 16)", 0.875f, 0x1.fffffep+3f, false, lgamma_positive_bound, lgamma_positive_directed},
-    {"[16, 2^24)", 16.0f, 0x1.fffffep+23f, false, lgamma_positive_bound, lgamma_positive_directed},
+     lgamma_positive_directed, false, 1, 0, 0, lgamma_positive_fma},
+    {"[7/8, 16)", 0.875f, 0x1.fffffep+3f, false, lgamma_positive_bound, lgamma_positive_directed,
+     false, 1, 0, 0, lgamma_positive_fma},
+    {"[16, 2^24)", 16.0f, 0x1.fffffep+23f, false, lgamma_positive_bound, lgamma_positive_directed,
+     false, 1, 0, 0, lgamma_positive_fma},
     {"[2^24, 2^122)", 0x1p24f, 0x1.fffffep+121f, false, lgamma_positive_bound,
-     lgamma_positive_directed},
+     lgamma_positive_directed, false, 1, 0, 0, lgamma_positive_fma},
 };
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
 // In the directed modes, measured on every float of each range in each mode, relative to
@@ -378,11 +388,15 @@ inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
 // (E_r) those.
 inline constexpr directed_bounds lgamma_negative_directed = {
     {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}};
+// The FMA code path, relative to |A| + |B| as above: the generic analysis, fused steps
+// rounding once where it rounds twice. Measured on every 256th float of both ranges in each
+// mode (full sweep pending): largest E_f 2^-51.09 in round-to-nearest, 2^-49.99 directed.
+inline constexpr fma_bounds lgamma_negative_fma = {0x1p-48, 0x1p-46, 0x1p-46, 0x1p-46};
 inline constexpr answered_range lgamma_negative[] = {
     {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound,
-     lgamma_negative_directed, false, lgamma_share},
+     lgamma_negative_directed, false, lgamma_share, 0, 0, lgamma_negative_fma},
     {"(-2^23, -2^-26] /(|A|+|B|)", -0x1.fffffep+22f, -0x1p-26f, false, lgamma_negative_bound,
-     lgamma_negative_directed, false, lgamma_share},
+     lgamma_negative_directed, false, lgamma_share, 0, 0, lgamma_negative_fma},
 };
 
 }  // namespace fast_path_ranges

@@ -86,6 +86,10 @@ inline double lgamma_fast(float x) {
   double terms;
   return lgamma_fast_value(x, terms);
 }
+inline double lgamma_fast_fma(float x) {
+  double terms;
+  return lgamma_fast_value_fma(x, terms);
+}
 // The size lgamma's errors below zero are relative to: |A| + |B| of ln |Gamma(x)| = -A - B.
 inline double lgamma_terms(float x) {
   double terms;
@@ -177,9 +181,11 @@ inline constexpr fast_path_row fast_paths[] = {
         atanh_fast_fma, fast_path_values::atanh_fast_fma),
     fast_path_rows::row("tgammaf", tgamma_fast, reference_tgammaf, fast_path_values::tgamma_fast,
                         fast_path_values::tgamma_reference, fast_path_ranges::tgamma),
-    fast_path_rows::row("lgammaf", lgamma_fast, reference_lgammaf, fast_path_values::lgamma_fast,
-                        fast_path_values::lgamma_reference, fast_path_rows::lgamma,
-                        fast_path_values::lgamma_terms),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("lgammaf", lgamma_fast, reference_lgammaf,
+                            fast_path_values::lgamma_fast, fast_path_values::lgamma_reference,
+                            fast_path_rows::lgamma, fast_path_values::lgamma_terms),
+        lgamma_fast_fma, fast_path_values::lgamma_fast_fma),
 };
 
 // The row of a function by its C name without the prefix; null for one without a fast path.

@@ -24,6 +24,11 @@
 // exp_kernel with an offset), so that the rounded shift lands on a nearest integer again and
 // the polynomials stay on their domains.
 //
+// lgammaf runs the same text on both code paths: its kernels are templated on the arithmetic
+// (arithmetic_policy.hpp), plain double steps on the generic path and fused ones on the FMA
+// path, with that path's own E_f and the same rounding test; tgammaf's FMA variant is its
+// overflow answer only.
+//
 // Both functions leave the caller's exception flags as they found them. The arithmetic here is
 // SSE double and float only, and on the inputs it answers it raises no flag but inexact (no
 // operand or result is subnormal, infinite or NaN, and no divisor is zero), so
@@ -38,6 +43,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "quorin/math/arithmetic_policy.hpp"
 #include "quorin/math/code_path.hpp"
 #include "quorin/math/constants.hpp"
 #include "quorin/math/error_handling.hpp"
@@ -287,26 +293,35 @@ inline const gamma_interval& gamma_interval_of(double u) noexcept {
   return gamma_intervals[index];
 }
 
-// D(t) of the interval; t = u - c is exact. Estrin's scheme: the calls are short, and one
-// Horner chain of eleven steps would be most of their latency.
-inline double gamma_interval_delta(const gamma_interval& r, double u) noexcept {
-  const double t = u - r.c;
+// D(t) / t of the interval, t = u - c (exact). Estrin's scheme: the calls are short, and one
+// Horner chain of eleven steps would be most of their latency. The kernels from here to
+// lgamma_fast are written once for both code paths (arithmetic_policy.hpp).
+template <class A>
+inline double gamma_interval_quotient(const gamma_interval& r, double t) noexcept {
   const double* d = r.d;
   const double t2 = t * t;
   const double t4 = t2 * t2;
   const double t8 = t4 * t4;
-  const double q0 = d[0] + d[1] * t;
-  const double q1 = d[2] + d[3] * t;
-  const double q2 = d[4] + d[5] * t;
-  const double q3 = d[6] + d[7] * t;
-  const double q4 = d[8] + d[9] * t;
-  const double low = (q0 + q1 * t2) + (q2 + q3 * t2) * t4;
-  const double high = q4 + d[10] * t2;
-  return (low + high * t8) * t;
+  const double q0 = A::mul_add(d[1], t, d[0]);
+  const double q1 = A::mul_add(d[3], t, d[2]);
+  const double q2 = A::mul_add(d[5], t, d[4]);
+  const double q3 = A::mul_add(d[7], t, d[6]);
+  const double q4 = A::mul_add(d[9], t, d[8]);
+  const double low = A::mul_add(A::mul_add(q3, t2, q2), t4, A::mul_add(q1, t2, q0));
+  const double high = A::mul_add(d[10], t2, q4);
+  return A::mul_add(high, t8, low);
+}
+
+// D(t) of the interval holding u.
+template <class A = plain_arithmetic>
+inline double gamma_interval_delta(const gamma_interval& r, double u) noexcept {
+  const double t = u - r.c;
+  return gamma_interval_quotient<A>(r, t) * t;
 }
 
 // sin(pi d) / pi for |d| <= 1/2: d + d^3 q(d^2), odd of degree 17 with the coefficient of d
 // exactly 1 (tools/approximations/sin_pi.sollya), relative error below 2^-61.2.
+template <class A = plain_arithmetic>
 inline double sin_pi_over_pi(double d) noexcept {
   constexpr double c3 = -0x1.a51a6625307d3p0;
   constexpr double c5 = 0x1.9f9cb402bc428p-1;
@@ -319,36 +334,40 @@ inline double sin_pi_over_pi(double d) noexcept {
   const double d2 = d * d;
   const double d4 = d2 * d2;
   // Two chains in d^4, for a shorter dependency than one Horner chain.
-  const double even = c3 + d4 * (c7 + d4 * (c11 + d4 * c15));
-  const double odd = c5 + d4 * (c9 + d4 * (c13 + d4 * c17));
-  return d + d * (d2 * (even + d2 * odd));
+  const double even = A::mul_add(d4, A::mul_add(d4, A::mul_add(d4, c15, c11), c7), c3);
+  const double odd = A::mul_add(d4, A::mul_add(d4, A::mul_add(d4, c17, c13), c9), c5);
+  return d + d * (d2 * A::mul_add(d2, odd, even));
 }
 
 // ln(sin(pi d) / (pi d)) for |d| <= 1/2: even of degree 26, a polynomial of degree 13 in
 // v = d^2 without constant term (tools/approximations/log_sin_pi.sollya), absolute error
 // below 2^-55.92 on |d| <= 1/2 as Sollya's supnorm proves it against the function's series
-// in v. It lets ln |sin(pi d)/pi| = ln |d| + this run as two independent chains.
-inline double log_sin_pi_ratio(double d) noexcept {
+// in v. It lets ln |sin(pi d)/pi| = ln |d| + this run as two independent chains: the
+// polynomial q(v) alone, so that its product with v folds into that sum.
+template <class A>
+inline double log_sin_pi_ratio_quotient(double v) noexcept {
   constexpr double a[13] = {
       -0x1.a51a662530813p0,  -0x1.151322ac73d9ep-1, -0x1.5b40cb183b1e6p-2, -0x1.010b34f15da0ap-2,
       -0x1.9a025365dcd4dp-3, -0x1.5561d9b9a4debp-3, -0x1.25132470c113p-3,  -0x1.f6bd9ea528945p-4,
       -0x1.0258e33661d57p-3, -0x1.fd05a6d18719ap-6, -0x1.3544fe7d572e6p-2, 0x1.44e7ed3ac416p-2,
       -0x1.dd5af3af258ebp-2,
   };
-  const double v = d * d;
   const double v2 = v * v;
   const double v4 = v2 * v2;
   const double v8 = v4 * v4;
-  const double low = ((a[0] + a[1] * v) + (a[2] + a[3] * v) * v2) +
-                     ((a[4] + a[5] * v) + (a[6] + a[7] * v) * v2) * v4;
-  const double high = ((a[8] + a[9] * v) + (a[10] + a[11] * v) * v2) + a[12] * v4;
-  return (low + high * v8) * v;
+  const double low =
+      A::mul_add(A::mul_add(A::mul_add(a[7], v, a[6]), v2, A::mul_add(a[5], v, a[4])), v4,
+                 A::mul_add(A::mul_add(a[3], v, a[2]), v2, A::mul_add(a[1], v, a[0])));
+  const double high = A::mul_add(
+      a[12], v4, A::mul_add(A::mul_add(a[11], v, a[10]), v2, A::mul_add(a[9], v, a[8])));
+  return A::mul_add(high, v8, low);
 }
 
 // ln Gamma(x) for x >= 16, l = ln x: Stirling's series
 // (x - 1/2)(ln x - 1) + (ln(2 pi) - 1)/2 + S(1/x) with the terms B_2k / (2k (2k - 1) x^(2k-1))
 // for k = 1 .. 5 (tools/approximations/lgamma_stirling.sollya): the first omitted term is below
 // 2^-57.8 of ln Gamma(16), and the series' error is smaller still for larger x.
+template <class A = plain_arithmetic>
 inline double lgamma_stirling(double x, double l) noexcept {
   constexpr double half_log_two_pi_less_half = 0x1.acfe390c97d69p-2;  // (ln(2 pi) - 1)/2
   constexpr double s1 = 0x1.5555555555555p-4;                          // 1/12
@@ -359,24 +378,29 @@ inline double lgamma_stirling(double x, double l) noexcept {
   const double r = 1 / x;
   const double r2 = r * r;
   const double r4 = r2 * r2;
-  const double series = r * ((s1 + r2 * s3) + r4 * ((s5 + r2 * s7) + r4 * s9));
+  const double series_quotient =
+      A::mul_add(r4, A::mul_add(r4, s9, A::mul_add(r2, s7, s5)), A::mul_add(r2, s3, s1));
   // ln x - 1 is exact (ln x >= 2.7 here); x - 1/2 rounds only from 2^53 up.
-  return (x - 0.5) * (l - 1) + (half_log_two_pi_less_half + series);
+  return A::mul_add(x - 0.5, l - 1, A::mul_add(r, series_quotient, half_log_two_pi_less_half));
 }
 
+template <class A = plain_arithmetic>
 inline double lgamma_stirling(double x) noexcept {
-  return lgamma_stirling(x, log_kernel_short(x));
+  return lgamma_stirling<A>(x, log_kernel_short_in<A>(x));
 }
 
-// ln Gamma(u) for 7/8 <= u < 16.
+// ln Gamma(u) for 7/8 <= u < 16: the product D(t) = (D(t)/t) t folds into the sum.
+template <class A = plain_arithmetic>
 inline double lgamma_table(double u) noexcept {
   const gamma_interval& r = gamma_interval_of(u);
-  return r.ln_gamma_c + gamma_interval_delta(r, u);
+  const double t = u - r.c;
+  return A::mul_add(gamma_interval_quotient<A>(r, t), t, r.ln_gamma_c);
 }
 
 // ln Gamma(u) for u >= 7/8.
+template <class A = plain_arithmetic>
 inline double lgamma_positive(double u) noexcept {
-  return u < 16 ? lgamma_table(u) : lgamma_stirling(u);
+  return u < 16 ? lgamma_table<A>(u) : lgamma_stirling<A>(u);
 }
 
 // The nearest integer n to z (|z| < 2^51) as its parity, and d = z - n exactly.
@@ -641,50 +665,85 @@ inline double lgamma_tiny_fast_value(double z) noexcept {
 }
 
 // ln Gamma(x) in double for a positive x the fast path answers.
+template <class A = plain_arithmetic>
 inline double lgamma_positive_fast_value(double z) noexcept {
   if (z >= 16) {
     // Below 2^24 ln z from quick_log, the shorter logarithm: its absolute error, below
     // 2^-46.13, meets ln z - 1 >= ln 16 - 1 > 1.77 (no cancellation), so below 2^-46.95 of the
     // product, and the positive terms added after it do not grow that; it falls as ln z grows.
-    if (z < 0x1p24) return lgamma_stirling(z, quick_log(z));
-    return lgamma_stirling(z);
+    // quick_log is the plain one on both paths: its bound is what the margin rests on.
+    if (z < 0x1p24) return lgamma_stirling<A>(z, quick_log(z));
+    return lgamma_stirling<A>(z);
   }
-  if (z >= 0.875) return lgamma_table(z);
+  if (z >= 0.875) return lgamma_table<A>(z);
   // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
-  return lgamma_table(1 + z) - log_kernel_short(z);
+  return lgamma_table<A>(1 + z) - log_kernel_short_in<A>(z);
 }
 
 // ln |Gamma(x)| = -A - B for a negative x the fast path answers, with A = ln |sin(pi d)/pi|
 // (x = n + d) and B = ln Gamma(1 - x), and in terms the sum |A| + |B|, the size against which
 // its error is bounded. The reduction rounds as in round-to-nearest or a directed mode.
-template <bool Directed>
+template <bool Directed, class A = plain_arithmetic>
 inline double lgamma_negative_fast_value(double z, double offset, double& terms) noexcept {
   const nearest_integer n = split_nearest_integer_in<Directed>(z, offset);
   // d has at most 24 significant bits, so the logarithm's reduction is exact.
-  const double a_term = log_kernel_short(std::fabs(n.d)) + log_sin_pi_ratio(n.d);
-  const double b_term = lgamma_positive(1 - z);
+  const double v = n.d * n.d;
+  const double a_term =
+      A::mul_add(log_sin_pi_ratio_quotient<A>(v), v, log_kernel_short_in<A>(std::fabs(n.d)));
+  const double b_term = lgamma_positive<A>(1 - z);
   terms = std::fabs(a_term) + std::fabs(b_term);
   return -(a_term + b_term);
 }
 
 // Both of the above in the current rounding direction, for the tools that measure them:
 // ln |Gamma(x)|, and in terms |result| for x > 0 and |A| + |B| for x < 0.
-inline double lgamma_fast_value(float x, double& terms) noexcept {
+template <class A>
+[[gnu::always_inline]] inline double lgamma_fast_value_in(float x, double& terms) noexcept {
   const double z = x;
   if (z > 0) {
-    const double y = z < 0x1p-26 ? lgamma_tiny_fast_value(z) : lgamma_positive_fast_value(z);
+    const double y = z < 0x1p-26 ? lgamma_tiny_fast_value(z) : lgamma_positive_fast_value<A>(z);
     terms = std::fabs(y);
     return y;
   }
   const rounding mode = rounding_direction();
   return mode == rounding::nearest
-             ? lgamma_negative_fast_value<false>(z, 0, terms)
-             : lgamma_negative_fast_value<true>(z, shift_offset(mode), terms);
+             ? lgamma_negative_fast_value<false, A>(z, 0, terms)
+             : lgamma_negative_fast_value<true, A>(z, shift_offset(mode), terms);
+}
+inline double lgamma_fast_value(float x, double& terms) noexcept {
+  return lgamma_fast_value_in<plain_arithmetic>(x, terms);
+}
+[[gnu::flatten]] QUORIN_MATH_FMA_TARGET inline double lgamma_fast_value_fma(float x,
+                                                                    double& terms) noexcept {
+  return lgamma_fast_value_in<fused_arithmetic>(x, terms);
 }
 
-// The fast path of quorin_lgammaf: true with the result stored when it answers.
-// Inlined into the entry point, so that the result stays in a register.
-[[gnu::always_inline]] inline bool lgamma_fast(float x, float& result) noexcept {
+// The rounding margins of the FMA code path: its own E_f, the same E_r.
+inline constexpr rounding_margin lgamma_margin_fma(
+    fma_margin_bound(fast_path_ranges::lgamma_positive),
+    fma_directed_margin_bound(fast_path_ranges::lgamma_positive));
+inline constexpr rounding_margin lgamma_negative_margin_fma(
+    fma_margin_bound(fast_path_ranges::lgamma_negative),
+    fma_directed_margin_bound(fast_path_ranges::lgamma_negative));
+
+// The margins a fast path of lgamma uses on its code path.
+template <class A>
+struct lgamma_margins {
+  static constexpr const rounding_margin& positive = lgamma_margin;
+  static constexpr const rounding_margin& negative = lgamma_negative_margin;
+};
+template <>
+struct lgamma_margins<fused_arithmetic> {
+  static constexpr const rounding_margin& positive = lgamma_margin_fma;
+  static constexpr const rounding_margin& negative = lgamma_negative_margin_fma;
+};
+
+// The fast path of quorin_lgammaf on either code path: true with the result stored when it
+// answers. Inlined into the entry point, so that the result stays in a register.
+template <class A>
+[[gnu::always_inline]] inline bool lgamma_fast_in(float x, float& result) noexcept {
+  const rounding_margin& positive_margin = lgamma_margins<A>::positive;
+  const rounding_margin& negative_margin = lgamma_margins<A>::negative;
   const std::uint32_t b = bits_of(x);
   const std::uint32_t a = b & 0x7fffffff;
   if (b < 0x80000000) {
@@ -709,21 +768,33 @@ inline double lgamma_fast_value(float x, double& terms) noexcept {
   if (b < 0x80000000) {
     // The tiny arguments apart, so that the common ones pay nothing for them.
     const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
-                                                         : lgamma_positive_fast_value(x);
-    answered = nearest ? lgamma_margin.narrow(y, narrowed) : lgamma_margin.narrow_directed(y, narrowed);
+                                                         : lgamma_positive_fast_value<A>(x);
+    answered = nearest ? positive_margin.narrow(y, narrowed)
+                       : positive_margin.narrow_directed(y, narrowed);
   } else {
     double terms;
-    const double y = nearest ? lgamma_negative_fast_value<false>(x, 0, terms)
-                         : lgamma_negative_fast_value<true>(x, shift_offset(mode), terms);
+    const double y = nearest ? lgamma_negative_fast_value<false, A>(x, 0, terms)
+                         : lgamma_negative_fast_value<true, A>(x, shift_offset(mode), terms);
     // Next to the negative zeros the two terms cancel: answer only where the result keeps a
     // share of them, which turns their error bound into a relative one.
     answered = std::fabs(y) >= lgamma_cancellation_limit * terms &&
-               (nearest ? lgamma_negative_margin.narrow(y, narrowed)
-                        : lgamma_negative_margin.narrow_directed(y, narrowed));
+               (nearest ? negative_margin.narrow(y, narrowed)
+                        : negative_margin.narrow_directed(y, narrowed));
   }
   guard.restore(narrowed);
   if (answered) result = narrowed;
   return answered;
+}
+
+[[gnu::always_inline]] inline bool lgamma_fast(float x, float& result) noexcept {
+  return lgamma_fast_in<plain_arithmetic>(x, result);
+}
+
+// The FMA code path's: the same text with fused steps, inlined into the entry point's FMA
+// variant (the tests call it through a pointer).
+[[gnu::always_inline, gnu::flatten]] QUORIN_MATH_FMA_TARGET inline bool lgamma_fast_fma(float x,
+                                                                        float& result) noexcept {
+  return lgamma_fast_in<fused_arithmetic>(x, result);
 }
 
 }  // namespace quorin::math::detail

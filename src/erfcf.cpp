@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 extern "C" float quorin_erfcf(float x) noexcept {
-  if (__builtin_expect(quorin::math::detail::fma_path_selected(), 1)) return erfcf_fma(x);
+  if (quorin::math::detail::fma_path_selected()) return erfcf_fma(x);
   float fast;
   if (quorin::math::detail::erfc_fast(x, fast)) return fast;
   return quorin::math::detail::reference_erfcf(x);

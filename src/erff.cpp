@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 extern "C" float quorin_erff(float x) noexcept {
-  if (__builtin_expect(quorin::math::detail::fma_path_selected(), 1)) return erff_fma(x);
+  if (quorin::math::detail::fma_path_selected()) return erff_fma(x);
   float fast;
   if (quorin::math::detail::erf_fast(x, fast)) return fast;
   return quorin::math::detail::reference_erff(x);

@@ -5,6 +5,7 @@
 // full measurement is quorin-error-bounds.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "quorin/math/bits.hpp"
 #include "quorin/math/code_path.hpp"
+#include "accuracy/functions.hpp"
+#include "accuracy/mpfr_binary32.hpp"
 #include "measure.hpp"
 
 namespace {
@@ -56,6 +59,34 @@ TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
             << row.name << " " << r.text << " " << mode_names[m] << ": E_r 2^"
             << std::log2(in.reference.error) << " at " << std::hexfloat << in.reference.at;
       }
+    }
+  }
+}
+
+// erff's FMA variant picks its row by the floor of 8 x, so the multiples -k/8 take the row
+// below's polynomial at its edge, not their magnitude's mirrored: the one set of negative
+// floats that the positive floats' measurement does not stand for. All 31, in each mode.
+TEST(ErrorBounds, ErfFmaRowEdgesBelowZero) {
+  if (!qd::processor_has_fma_avx2()) GTEST_SKIP() << "no FMA";
+  const qd::fast_path_row* row = nullptr;
+  for (const qd::fast_path_row& r : qd::fast_paths) {
+    if (r.name == std::string_view("erff")) row = &r;
+  }
+  ASSERT_NE(row, nullptr);
+  const qd::answered_range range = row->begin()->on_fma_path();
+  const auto* spec = quorin_accuracy::find_function("erff");
+  ASSERT_NE(spec, nullptr);
+  auto& mpfr = quorin_accuracy::thread_mpfr();
+  mpfr.set_exact_precision(80);
+  constexpr int fenv_rounding[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  for (unsigned m = 0; m < 4; ++m) {
+    for (int k = 1; k <= 31; ++k) {
+      const float x = -k / 8.0f;
+      std::fesetround(fenv_rounding[m]);
+      const double y = row->fma_value(x);
+      std::fesetround(FE_TONEAREST);
+      EXPECT_LE(mpfr.relative_error(spec->exact, x, y), range.bound_in(m).fast)
+          << mode_names[m] << " at " << x;
     }
   }
 }

@@ -2,8 +2,8 @@
 // answers outside them as erf_fast.hpp's, with evaluations built for fused operations and
 // E_f rows of their own (fast_path_bounds.hpp, the fma field).
 //
-// - erf: one table of 32 polynomials of degree 7 in t = |x| - c, Estrin's form in seven fused
-//   steps, and the same 32 mirrored for x < 0. The interval [0, 1/8) is a row like the
+// - erf: one table of 32 polynomials of degree 7 in t = |x| - c, two halves in Horner's
+//   form joined at t^4 in seven fused steps, and the same 32 mirrored for x < 0. The interval [0, 1/8) is a row like the
 //   others (centre 0, no constant term: the relative error stays bounded down to 2^-20), so
 //   no branch picks the interval, and the sign picks the half of the table.
 // - erfc from 1/2 up: the interval's polynomial of degree 8 in eight fused steps, times
@@ -42,10 +42,10 @@ inline constexpr double first_piece[8] = {
 // The coefficients by column, the interval's index the row's: every load takes one scaled
 // index from a single base, with no row address to build. Rows 32 + k for 0 <= k < 32 serve
 // [k/8, (k + 1)/8): row 32 the first piece (centre 0), rows 33 .. 63 erf_fast_tables::pieces.
-// Rows 31 - k serve the negatives, (-(k + 1)/8, -k/8], with the same polynomials mirrored,
+// Rows 31 - k serve the negatives, [-(k + 1)/8, -k/8), with the same polynomials mirrored,
 // p(t) -> -p(-t): the centre negated and the even coefficients too. So the sign picks the
-// row through the index, and no operation takes the magnitude or puts the sign back; each
-// negative float takes its magnitude's polynomial. Column 8 holds the centres.
+// row through the index, and no operation takes the magnitude or puts the sign back.
+// Column 8 holds the centres.
 inline constexpr int negative_rows = 32;
 struct piece_columns {
   double at[9][2 * negative_rows];
@@ -82,24 +82,28 @@ inline constexpr complement_columns complement_pieces = [] {
 
 // erf(x) for 2^-20 <= |x| < 4: relative error below 2^-42.75 from the
 // approximations (2^-43.67 from 1/8 up) and a few units of 2^-53 from the evaluation.
-// The row is 32 + trunc(8 x) for x >= 0 and 31 + trunc(8 x) below (8 x is exact): the sign
-// bit, spread to 0 or -1 in a general register, off the chain, moves a negative x one row
-// down. For x < 0 every step is the negative of the step for |x| rounded in the mirrored
+// The row is 32 + floor(8 x): 8 x + 32 is exact (x has 24 bits, from 2^-20 up, so the sum
+// spans 2^5 to 2^-40) and lies in (0, 64), where truncation is the floor, in every mode. So
+// no instruction takes the sign, and each negative float takes its magnitude's polynomial
+// mirrored, save the 31 multiples -k/8, which take the row below's at its edge t = +1/16,
+// still inside the interval Sollya's bound covers (test_error_bounds measures them in every
+// mode).
+// Two halves in Horner's form beside t^4, joined by one fused step: as short a chain as
+// Estrin's (three fused steps from t, or t^2 and t^4), with one load and one product fewer.
+// For x < 0 every step is the negative of the step for |x| rounded in the mirrored
 // direction (downward and upward exchanged): the exact negative in round-to-nearest and
 // toward zero, and within the same bound in the others.
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erf_fast_value_fma(float x) noexcept {
   const double z = x;
-  const std::int64_t below = static_cast<std::int32_t>(bits_of(x)) >> 31;  // 0 or -1
-  const auto i = static_cast<std::int64_t>(z * 8) + (erf_fma_tables::negative_rows + below);
+  const auto i = static_cast<std::int64_t>(__builtin_fma(z, 8, erf_fma_tables::negative_rows));
   const auto& c = erf_fma_tables::pieces.at;
   const double t = z - c[8][i];  // exact
-  const double t2 = t * t;
-  const double t4 = t2 * t2;
   const double low =
-      __builtin_fma(t2, __builtin_fma(t, c[3][i], c[2][i]), __builtin_fma(t, c[1][i], c[0][i]));
+      __builtin_fma(__builtin_fma(__builtin_fma(c[3][i], t, c[2][i]), t, c[1][i]), t, c[0][i]);
   const double high =
-      __builtin_fma(t2, __builtin_fma(t, c[7][i], c[6][i]), __builtin_fma(t, c[5][i], c[4][i]));
-  return __builtin_fma(t4, high, low);
+      __builtin_fma(__builtin_fma(__builtin_fma(c[7][i], t, c[6][i]), t, c[5][i]), t, c[4][i]);
+  const double t2 = t * t;
+  return __builtin_fma(t2 * t2, high, low);
 }
 
 // erfc(z) for 1/2 <= z < 37/4, z a float: the interval's polynomial h (relative error below
@@ -121,15 +125,21 @@ inline constexpr complement_columns complement_pieces = [] {
 }
 
 // erf_fast's answers outside [2^-20, 4) in magnitude: none below 2^-20 or for infinities
-// and NaNs; +-1 from 5.8 up; the float of +-(1 - 2^-30) in the current mode on [4, 5.8).
-inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
-  const std::uint32_t a = b & 0x7fffffffu;
-  if (a < 0x40800000u || a >= 0x7f800000u) return false;
-  if (a >= 0x40b9999au) {
-    result = float_from_bits((b & 0x80000000u) | 0x3f800000u);
+// and NaNs; +-1 from 5.8 up; the float of +-(1 - 2^-30) in the current mode on [4, 5.8),
+// erf_fast.hpp's answers.
+// d is the entry's test value, (b << 1) - (2^-20's bits << 1): every range a test on d, no
+// instruction to take the magnitude again (a third of random arguments on [-6, 6] come here).
+inline bool erf_fast_outside(std::uint32_t b, std::uint32_t d, float& result) noexcept {
+  constexpr std::uint32_t d_of_4 = 0x81000000u - 0x6b000000u;
+  // Below 2^-20, d wraps around above the infinities' 0xff000000 - 0x6b000000.
+  if (d - d_of_4 >= 0xff000000u - 0x81000000u) return false;
+  const float one = float_from_bits((b & 0x80000000u) | 0x3f800000u);
+  if (d >= 0x81733334u - 0x6b000000u) {  // 5.8 up
+    result = one;
     return true;
   }
-  result = narrowed_in_current_mode(with_sign_of(1 - 0x1p-30, b));
+  // +-1 - +-2^-30 (the product exact), rounded in the current mode as +-(1 - 2^-30) is.
+  result = one - one * 0x1p-30f;
   return true;
 }
 
@@ -141,12 +151,12 @@ inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
   // Below 2^-20 (zeros, subnormals and the tiny branch included), infinities and NaNs.
   // One test for the rounded range, 2^-20 <= |x| < 4, on the bits doubled, which drops the
   // sign in the same instruction as the offset; the rest on a path of its own.
-  if (__builtin_expect((b << 1) - 0x6b000000u >= 0x81000000u - 0x6b000000u, 0)) {
-    return erf_fast_outside(b, result);
-  }
+  std::uint32_t d = (b << 1) - 0x6b000000u;
+  asm("" : "+r"(d));  // one value for every test below, not rebuilt from b << 1
+  if (__builtin_expect(d >= 0x81000000u - 0x6b000000u, 0)) return erf_fast_outside(b, d, result);
   const double y = erf_fast_value_fma(x);
   // erf(2^-20) > 2^-20: far inside the float range.
-  return margin.narrow_inside_range_in_any_mode(y, result);
+  return margin.narrow_inside_range_in_any_mode_widened(y, result);
 }
 
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline bool erfc_fast_fma(float x,
@@ -166,7 +176,7 @@ inline bool erf_fast_outside(std::uint32_t b, float& result) noexcept {
     c = 1 - erf_fast_value_fma(x);
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
-  return margin.narrow_inside_range_in_any_mode(c, result);
+  return margin.narrow_inside_range_in_any_mode_widened(c, result);
 }
 
 }  // namespace quorin::math::detail

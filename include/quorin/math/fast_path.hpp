@@ -183,6 +183,20 @@ class rounding_margin {
     return true;
   }
 
+  // narrow_inside_range_in_any_mode() with the margin widened to half the first power of two
+  // above twice the margin, 2^j: y's bits offset by 2^(j-1) then lie within 2^j of a
+  // boundary exactly when their bits from 2^j to the midpoint's place are zero, one test
+  // instruction where the exact margin takes a mask and a compare. The widened margin holds
+  // the exact one (2^(j-1) >= margin + 1), so every y it lets through the exact one does too;
+  // at most twice the share falls through.
+  bool narrow_inside_range_in_any_mode_widened(double y, float& result) const noexcept {
+    const std::uint64_t m = nearest_.width > directed_.width ? nearest_.width / 2 : directed_.width / 2;
+    const std::uint64_t span = power_of_two_above(2 * m);
+    if (((bits_of(y) + span / 2) & (half_unit - span)) == 0) return false;
+    result = static_cast<float>(y);  // in the current mode, as the reference's narrowing
+    return true;
+  }
+
   // The margin in units of the last place of y at the top of y's binade.
   constexpr std::uint64_t threshold_ulps() const noexcept { return nearest_.width / 2; }
   constexpr std::uint64_t directed_threshold_ulps() const noexcept {
@@ -202,6 +216,11 @@ class rounding_margin {
 
   static constexpr boundary_test test_of(std::uint64_t threshold, std::uint64_t boundary) {
     return {(threshold - boundary) & dropped_mask, 2 * threshold};
+  }
+
+  // The least power of two above w > 0 (folded where w is a constant).
+  static constexpr std::uint64_t power_of_two_above(std::uint64_t w) {
+    return std::uint64_t{1} << (64 - __builtin_clzll(w));
   }
 
   // ceil(bound * 2^53), plus one unit since the bound is relative to f, not to y.

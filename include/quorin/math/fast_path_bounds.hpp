@@ -321,10 +321,10 @@ inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_d
 // -51.41, -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 / -52.00, [0.5, 1 - 2^-20] 2^-52.41 /
 // -51.41 / -51.41 / -51.41.
 // atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. Its fused steps
-// round once where the plain ones round twice; measured on every 256th float (full sweep
-// pending), nearest / downward / upward / toward zero: [2^-13, 0.5) 2^-48.29 / -48.36 /
-// -48.25 / -48.36, -[0.5, 1 - 2^-20] 2^-51.36 / -50.60 / -50.48 / -50.31, [0.5, 1 - 2^-20]
-// 2^-51.35 / -51.19 / -51.36 / -50.34.
+// round once where the plain ones round twice; measured on every float, nearest / downward /
+// upward / toward zero: [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36 (the polynomial's
+// own error, next to 1 in the lanes, sets it on both paths), [0.5, 1 - 2^-20] 2^-51.18 /
+// -51.02 / -51.18 / -50.18, both signs.
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself

@@ -10,8 +10,9 @@
 // --modes times the loops in other floating-point states as well, in the same process and on
 // the same inputs: the directed rounding modes (the special functions only) and flush-to-zero
 // with denormals-are-zero (every function), so that a state's cost is its ratio to the same
-// loop in round-to-nearest moments before. --sets adds named argument ranges (functions.cpp).
-// Every benchmark is named MEASURE/FUNCTION/SET/STATE/SIDE.
+// loop in round-to-nearest. --sets adds named argument ranges (functions.cpp). The loops of
+// one function on one set (both sides, every state) take turns pass by pass in a single
+// benchmark, MEASURE/FUNCTION/SET, whose counters give each loop's time and the ratios.
 //
 // With --fall-through it prints, for each function with a fast path, how many of its inputs
 // the fast path of the library's code path leaves to the reference algorithm, per set and
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <string>
@@ -145,27 +147,103 @@ struct subject {
   std::string name() const { return function + "/" + set + "/" + state->name + "/" + side; }
 };
 
+// How many times a pass goes over the inputs. The branch predictor learns a function's
+// branches on the repeated inputs anew after the other loops of its round, and a function
+// whose branches depend on the state (a fast path that answers in one mode and falls through
+// in another) relearns them after each state: over the inputs once, lgammaf's latency came
+// out 1.2 times its time in loops of its own; over them 16 times, within the noise of it.
+constexpr int sweeps_per_pass = 16;
+
+// The thread's CPU time in ns. With more runnable threads than cores here, a pass of a
+// millisecond or two is often preempted, and the wall clock would count the other
+// processes' turns as its own.
+double cpu_ns() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// One pass of a subject over its inputs in its state; returns the pass's CPU time per call.
+// The state is set before the clock starts and the caller's comes back after it stops.
 template <signature S, bool Chained>
-void timed_loop(benchmark::State& state, const subject* s) {
-  if (!s->label.empty()) state.SetLabel(s->label);
-  void* const f = s->address;
-  const inputs& in = *s->in;
-  const std::uint32_t zero = opaque_zero();
-  std::uint32_t dep = 0;
-  {
-    const scoped_fp_state in_state(*s->state);
-    for (auto _ : state) {
-      for (int i = 0; i < input_count; ++i) {
-        const std::uint32_t r = kernel<S>::call(f, in, i, Chained ? dep : 0);
-        if (Chained)
-          dep = r & zero;
-        else
-          benchmark::DoNotOptimize(r);
-      }
+double timed_pass(const subject& s, std::uint32_t zero, std::uint32_t& dep) {
+  const inputs& in = *s.in;
+  void* const f = s.address;
+  const scoped_fp_state in_state(*s.state);
+  const double start = cpu_ns();
+  for (int sweep = 0; sweep < sweeps_per_pass; ++sweep) {
+    for (int i = 0; i < input_count; ++i) {
+      const std::uint32_t r = kernel<S>::call(f, in, i, Chained ? dep : 0);
+      if (Chained)
+        dep = r & zero;
+      else
+        benchmark::DoNotOptimize(r);
     }
   }
+  return (cpu_ns() - start) / (input_count * sweeps_per_pass);
+}
+
+using timed_fn = double (*)(const subject&, std::uint32_t, std::uint32_t&);
+
+// The loops compared with one another, one function on one input set (library and libm in
+// each state) or a floor alone, timed as one benchmark.
+struct timed_group {
+  std::string label;
+  double seconds;  // the least time its rounds take together
+  std::vector<const subject*> members;
+  std::vector<timed_fn> passes;
+};
+
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Rounds of one pass of every member, back to back, for at least the group's time (and at
+// least min_rounds), after one round untimed for the first calls' lazy binding and cold
+// caches. On a shared machine the speed of a core drifts with what runs beside it, so loops
+// timed one after the other, each for its own 50 ms, compare different machines; passes
+// moments apart see the same one. A ratio is the median over the rounds of the ratio within
+// each round, and a time the median of its passes. The rounds are counted here, not by
+// Google Benchmark, whose search for an iteration count would run them several times over:
+// the benchmark has one iteration.
+constexpr std::size_t min_rounds = 5;
+
+void interleaved(benchmark::State& state, const timed_group* g) {
+  if (!g->label.empty()) state.SetLabel(g->label);
+  const std::size_t n = g->members.size();
+  std::vector<std::vector<double>> times(n);
+  const std::uint32_t zero = opaque_zero();
+  std::uint32_t dep = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < n; ++k) g->passes[k](*g->members[k], zero, dep);
+    const double until = cpu_ns() + g->seconds * 1e9;
+    while (times[0].size() < min_rounds || cpu_ns() < until)
+      for (std::size_t k = 0; k < n; ++k)
+        times[k].push_back(g->passes[k](*g->members[k], zero, dep));
+  }
   benchmark::DoNotOptimize(dep);
-  state.SetItemsProcessed(state.iterations() * input_count);
+  state.counters["rounds"] = static_cast<double>(times[0].size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(times[0].size()) * input_count *
+                          sweeps_per_pass * static_cast<std::int64_t>(n));
+  for (std::size_t k = 0; k < n; ++k) {
+    const subject& s = *g->members[k];
+    const std::string key = std::string(s.state->name) + "/" + s.side;
+    state.counters[key] = median_of(times[k]);
+    if (s.side != "quorin") continue;
+    // Against libm in the same state, and against the library's own round-to-nearest loop.
+    for (std::size_t j = 0; j < n; ++j) {
+      const subject& o = *g->members[j];
+      const bool libm = o.side == "libm" && o.state == s.state;
+      const bool nearest = o.side == "quorin" && o.state != s.state &&
+                           std::strcmp(o.state->name, "nearest") == 0;
+      if (!libm && !nearest) continue;
+      std::vector<double> r(times[k].size());
+      for (std::size_t i = 0; i < r.size(); ++i) r[i] = times[k][i] / times[j][i];
+      state.counters[key + (libm ? ":libm" : ":nearest")] = median_of(r);
+    }
+  }
 }
 
 template <signature S>
@@ -174,13 +252,12 @@ void counted_loop(void* f, const inputs& in, int passes) {
     for (int i = 0; i < input_count; ++i) benchmark::DoNotOptimize(kernel<S>::call(f, in, i, 0));
 }
 
-using timed_fn = void (*)(benchmark::State&, const subject*);
 using counted_fn = void (*)(void*, const inputs&, int);
 
 template <signature S>
 struct loops {
-  static constexpr timed_fn throughput = timed_loop<S, false>;
-  static constexpr timed_fn latency = timed_loop<S, true>;
+  static constexpr timed_fn throughput = timed_pass<S, false>;
+  static constexpr timed_fn latency = timed_pass<S, true>;
   static constexpr counted_fn counted = counted_loop<S>;
 };
 
@@ -226,6 +303,7 @@ struct options {
   bool modes_reversed = false;
   bool list_sets = false;
   int passes = 4;
+  double min_time = 0.5;  // seconds each loop runs for at least, as a benchmark does by default
   std::vector<const fp_state*> states;  // default: nearest
   bool main_set = true;
   std::vector<const input_set*> ranges;
@@ -234,7 +312,7 @@ struct options {
 constexpr const char* usage =
     "usage: quorin-bench [--library=PATH] [--libm=PATH] [--libm-first] [--modes=LIST] "
     "[--modes-reversed] [--sets=LIST] [--list-sets] [--count [--passes=N]] [--fall-through] "
-    "[--ftz-daz] [Google Benchmark's options]";
+    "[--ftz-daz] [--benchmark_min_time=SECONDS] [Google Benchmark's options]";
 
 // "nearest,downward" or "all" (the five states the library is proven in), the harness's
 // other states (FTZ/DAZ with a directed mode), and ftz, daz.
@@ -285,6 +363,19 @@ std::string read_sets(std::string_view text, options& o) {
   return std::string();
 }
 
+// --benchmark_min_time is read here rather than by Google Benchmark: it is the time of each
+// loop, and a benchmark times all the loops of its group ("0.05" or "0.05s").
+std::string read_seconds(std::string_view text, options& o) {
+  std::string t(text);
+  if (!t.empty() && t.back() == 's') t.pop_back();
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (t.empty() || *end != '\0' || !(v > 0) || v > 1e3)
+    return "--benchmark_min_time takes seconds, such as 0.05";
+  o.min_time = v;
+  return std::string();
+}
+
 // The program's own options; nullopt to go on, or the exit status. Google Benchmark's are
 // left in argv.
 std::optional<int> take_options(int& argc, char** argv, options& o) {
@@ -308,6 +399,7 @@ std::optional<int> take_options(int& argc, char** argv, options& o) {
       .word("--sets", "a list of input sets", [&o](std::string_view v) { return read_sets(v, o); })
       .flag("--list-sets", o.list_sets)
       .number("--passes", o.passes, 1, 1000)
+      .word("--benchmark_min_time", "seconds", [&o](std::string_view v) { return read_seconds(v, o); })
       .keep_unknown(kept);
   if (const auto status = parser.parse(argc - 1, argv + 1)) return status;
   argc = 1;
@@ -384,6 +476,8 @@ int main(int argc, char** argv) {
     const inputs* in;
   };
   std::vector<checked_group> timed_groups;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // each group's subjects
+  for (std::size_t k = 0; k < subjects.size(); ++k) spans.push_back({k, k + 1});  // the floors
   for (const input_group& g : groups) {
     const quorin_interface::exported_function& f = quorin_interface::exported(g.function);
     const std::string ours(f.symbol);
@@ -395,6 +489,7 @@ int main(int argc, char** argv) {
     void* theirs = symbol_or_die(libm, g.function);
     const inputs& in = fill(g.make);
     timed_groups.push_back({&g, &in});
+    const std::size_t first = subjects.size();
     for (const fp_state* state : state_order) {
       // The directed modes change nothing in the functions that are exact or call the
       // platform's own: only the special functions are timed in them.
@@ -404,6 +499,7 @@ int main(int argc, char** argv) {
       subjects.push_back(opt.libm_first ? b : a);
       subjects.push_back(opt.libm_first ? a : b);
     }
+    spans.push_back({first, subjects.size()});
   }
 
   if (opt.fall_through) {
@@ -442,12 +538,24 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // One benchmark per group and measure, MEASURE/FUNCTION/SET; its counters are the
+  // members' times (STATE/SIDE, ns per call) and the library's ratios (STATE/quorin:libm,
+  // STATE/quorin:nearest).
+  std::deque<timed_group> timed;
   for (const char* measure : {"throughput", "latency"}) {
-    for (const subject& s : subjects) {
-      const loop_set l = loops_for(s.sig);
-      const timed_fn fn = std::strcmp(measure, "throughput") == 0 ? l.throughput : l.latency;
-      const std::string name = std::string(measure) + "/" + s.name();
-      benchmark::RegisterBenchmark(name.c_str(), fn, &s);
+    const bool chained = std::strcmp(measure, "latency") == 0;
+    for (const auto& [begin, end] : spans) {
+      timed_group& g = timed.emplace_back();
+      g.label = subjects[begin].label;
+      for (std::size_t k = begin; k < end; ++k) {
+        const loop_set l = loops_for(subjects[k].sig);
+        g.members.push_back(&subjects[k]);
+        g.passes.push_back(chained ? l.latency : l.throughput);
+      }
+      const std::string name =
+          std::string(measure) + "/" + subjects[begin].function + "/" + subjects[begin].set;
+      g.seconds = opt.min_time * static_cast<double>(end - begin);
+      benchmark::RegisterBenchmark(name.c_str(), interleaved, &g)->Iterations(1);
     }
   }
   benchmark::Initialize(&argc, argv);

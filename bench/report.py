@@ -42,25 +42,59 @@ def parse_name(name):
     return None
 
 
+class run:
+    """One run: times, {(measure, function, set, state, side): ns per call}, and the ratios
+    measured as such, {(key_a, key_b): a / b}."""
+
+    def __init__(self):
+        self.times, self.ratios = {}, {}
+
+
+def read_group(b, r, labels):
+    """A benchmark of interleaved loops, MEASURE/FUNCTION/SET (Google Benchmark appends
+    /iterations:1), whose counters are STATE/SIDE (the median pass, ns per call) and
+    STATE/quorin:libm, STATE/quorin:nearest (medians of the ratios within each round). False
+    for a benchmark of any other form."""
+    counters = [k for k in b if "/" in k]
+    parts = [p for p in b["name"].split("/") if ":" not in p]
+    if not counters or len(parts) != 3:
+        return False
+    measure, function, set_ = parts
+    for name in counters:
+        state, _, rest = name.partition("/")
+        side, _, against = rest.partition(":")
+        key = (measure, function, set_, state, side)
+        if not against:
+            r.times[key] = b[name]
+        elif against == "libm":
+            r.ratios[(key, (measure, function, set_, state, "libm"))] = b[name]
+        elif against == "nearest":
+            r.ratios[(key, (measure, function, set_, "nearest", side))] = b[name]
+    if b.get("label"):
+        labels[(function, set_)] = b["label"]
+    return True
+
+
 def load_runs(path_dir, prefix):
-    """Per run: {(measure, function, set, state, side): ns per call} from process CPU time,
-    and the labels of the ranges, {(function, set): interval}."""
+    """The runs, and the labels of the ranges, {(function, set): interval}. Runs of older
+    builds timed each loop on its own: their times are process CPU time per call, and they
+    carry no ratios."""
     runs, labels = [], {}
     for path in sorted(glob.glob(os.path.join(path_dir, prefix + "*.json"))):
         with open(path) as f:
             doc = json.load(f)
-        times = {}
+        r = run()
         for b in doc["benchmarks"]:
-            if b.get("run_type", "iteration") != "iteration":
+            if b.get("run_type", "iteration") != "iteration" or read_group(b, r, labels):
                 continue
             key = parse_name(b["name"])
             if key is None:
                 continue
             scale = {"ns": 1.0, "us": 1e3, "ms": 1e6}[b["time_unit"]]
-            times[key] = b["cpu_time"] * scale / INPUTS
+            r.times[key] = b["cpu_time"] * scale / INPUTS
             if b.get("label"):
                 labels[(key[1], key[2])] = b["label"]
-        runs.append(times)
+        runs.append(r)
     return runs, labels
 
 
@@ -177,29 +211,44 @@ class timings:
         self.runs = runs
 
     def has(self, *key):
-        return bool(self.runs) and all(key in r for r in self.runs)
+        return bool(self.runs) and all(key in r.times for r in self.runs)
 
     def median(self, *key):
-        return statistics.median(r[key] for r in self.runs)
+        return statistics.median(r.times[key] for r in self.runs)
 
-    def ratio(self, key_a, key_b):
-        """The median of the per-run ratios a / b: each compares two loops timed moments
-        apart in one process, and the median drops the outliers."""
+    def per_run(self, key_a, key_b):
+        """a / b in each run: the ratio measured within the rounds where the run has it, the
+        ratio of the two times otherwise."""
         if not (self.has(*key_a) and self.has(*key_b)):
             return None
-        return statistics.median(r[key_a] / r[key_b] for r in self.runs)
+        return [r.ratios.get((key_a, key_b), r.times[key_a] / r.times[key_b]) for r in self.runs]
 
-    def against_libm(self, measure, function, set_="main", state="nearest"):
-        return self.ratio((measure, function, set_, state, "quorin"),
-                          (measure, function, set_, state, "libm"))
+    def ratio(self, key_a, key_b):
+        """The median over the runs of the ratio a / b (per_run)."""
+        values = self.per_run(key_a, key_b)
+        return None if values is None else statistics.median(values)
 
-    def against_nearest(self, measure, function, state, set_="main"):
-        return self.ratio((measure, function, set_, state, "quorin"),
-                          (measure, function, set_, "nearest", "quorin"))
+    def spread(self, key_a, key_b):
+        """The lowest and the highest of the per-run ratios."""
+        values = self.per_run(key_a, key_b)
+        return None if values is None else (min(values), max(values))
+
+    def libm_keys(self, measure, function, set_="main", state="nearest"):
+        return ((measure, function, set_, state, "quorin"), (measure, function, set_, state, "libm"))
+
+    def nearest_keys(self, measure, function, state, set_="main"):
+        return ((measure, function, set_, state, "quorin"),
+                (measure, function, set_, "nearest", "quorin"))
+
+    def against_libm(self, *args):
+        return self.ratio(*self.libm_keys(*args))
+
+    def against_nearest(self, *args):
+        return self.ratio(*self.nearest_keys(*args))
 
     def keys(self, position):
         seen = []
-        for key in (self.runs[0] if self.runs else {}):
+        for key in (self.runs[0].times if self.runs else {}):
             if key[position] not in seen:
                 seen.append(key[position])
         return seen
@@ -219,6 +268,15 @@ def fmt(value, digits=3):
     return "" if value is None else f"{value:.{digits}f}"
 
 
+def cell(t, keys):
+    """A ratio with the lowest and highest of the runs beside it: "0.500 (0.417–0.600)"."""
+    value = t.ratio(*keys)
+    if value is None:
+        return ""
+    lo, hi = t.spread(*keys)
+    return f"{value:.3f}" + (f" ({lo:.3f}–{hi:.3f})" if len(t.runs) > 1 else "")
+
+
 def share(value):
     return "" if value is None else f"{value:.2g}"
 
@@ -231,7 +289,7 @@ class path_data:
         self.ranges = timings(range_runs)
         self.fall_through = load_fall_through(path_dir)
         self.counts = load_counts(path_dir)
-        self.functions = [k[1] for k in main_runs[0] if k[0] == "throughput"
+        self.functions = [k[1] for k in main_runs[0].times if k[0] == "throughput"
                           and k[2] == "main" and k[3] == "nearest" and k[4] == "quorin"] \
             if main_runs else []
         self.functions = list(dict.fromkeys(self.functions))
@@ -248,8 +306,9 @@ def main_table(out, d):
         lat.append(lr)
         m = lambda measure, side: d.main.median(measure, fn, "main", "nearest", side)
         out(f"| {fn} | {m('throughput', 'quorin'):.2f} | {m('throughput', 'libm'):.2f} | "
-            f"{tr:.3f} | {m('latency', 'quorin'):.2f} | {m('latency', 'libm'):.2f} | "
-            f"{lr:.3f} | {share(d.fall_through.get((fn, 'main', 'nearest')))} |")
+            f"{cell(d.main, d.main.libm_keys('throughput', fn))} | {m('latency', 'quorin'):.2f} | "
+            f"{m('latency', 'libm'):.2f} | {cell(d.main, d.main.libm_keys('latency', fn))} | "
+            f"{share(d.fall_through.get((fn, 'main', 'nearest')))} |")
     out(f"| **geometric mean** ({len(d.functions)} functions) | | | **{geomean(tp):.3f}** "
         f"| | | **{geomean(lat):.3f}** | |")
     out("")
@@ -278,11 +337,12 @@ def state_table(out, d, measure):
                 if all(d.main.has(measure, fn, "main", s, "quorin") for s in states)]
     columns = {}
     for fn in functions:
-        row = f"| {fn} | {fmt(d.main.against_libm(measure, fn))} |"
+        row = f"| {fn} | {cell(d.main, d.main.libm_keys(measure, fn))} |"
         for s in states:
             a = d.main.against_libm(measure, fn, "main", s)
             n = d.main.against_nearest(measure, fn, s)
-            row += f" {fmt(a)} | {fmt(n)} |"
+            row += (f" {cell(d.main, d.main.libm_keys(measure, fn, 'main', s))} | "
+                    f"{cell(d.main, d.main.nearest_keys(measure, fn, s))} |")
             if fn in complete:
                 columns.setdefault((s, "libm"), []).append(a)
                 columns.setdefault((s, "nearest"), []).append(n)
@@ -321,7 +381,7 @@ def fall_through_table(out, d):
 
 def range_table(out, d):
     groups = []
-    for key in (d.ranges.runs[0] if d.ranges.runs else {}):
+    for key in (d.ranges.runs[0].times if d.ranges.runs else {}):
         if key[0] == "throughput" and key[4] == "quorin" and (key[1], key[2]) not in groups:
             groups.append((key[1], key[2]))
     if not groups:
@@ -340,8 +400,8 @@ def range_table(out, d):
             state_cell = f" {STATE_TITLE[s]} |" if state_head else ""
             out(f"| {fn} | {d.labels.get((fn, set_), set_)} |{state_cell} "
                 f"{m('quorin'):.2f} | {m('libm'):.2f} | "
-                f"{fmt(d.ranges.against_libm('throughput', fn, set_, s))} | "
-                f"{fmt(d.ranges.against_libm('latency', fn, set_, s))} | "
+                f"{cell(d.ranges, d.ranges.libm_keys('throughput', fn, set_, s))} | "
+                f"{cell(d.ranges, d.ranges.libm_keys('latency', fn, set_, s))} | "
                 f"{share(d.fall_through.get((fn, set_, s)))} |")
     out("")
     return True
@@ -430,8 +490,12 @@ def main():
     out(f"- Date: {machine.get('date', '?')}; load average at start: {machine.get('load', '?')}"
         + (f", at the end: {machine['load_end']}" if "load_end" in machine else ""))
     out(f"- Runs: {n_runs} per path, alternating which library is timed first and the order of "
-        f"the states, pinned to CPU {machine.get('cpu_pinned', '?')}; times are process CPU "
-        f"time per call, medians over the runs; each ratio is the median of the per-run ratios."
+        f"the states, pinned to CPU {machine.get('cpu_pinned', '?')}. In each run the loops "
+        f"compared with one another (a function's library and libm loops in every state) take "
+        f"turns, one pass each per round (16 sweeps over the inputs); a run's time for a loop is the median "
+        f"of its passes, a run's ratio the median over the rounds of the ratio within each "
+        f"round. Times are medians over the runs, and each ratio is the median of the per-run "
+        f"ratios with the lowest and highest beside it."
         + (f" The runs and counts took {machine['wall_seconds']} s." if "wall_seconds" in machine
            else ""))
     out(f"- Inputs: {INPUTS} per function from a fixed seed (bench/functions.cpp). Throughput "

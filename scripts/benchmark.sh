@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the library against the platform libm and writes docs/PERFORMANCE.md.
-#   scripts/benchmark.sh [RUNS]       (default 6 runs)
+#   scripts/benchmark.sh [RUNS]       (default 12 runs)
 # BUILD_DIR picks the build (default build/), BENCH_CPU the core to pin to (default the last),
 # BENCH_DATA a directory to keep the raw runs in (bench/report.py RUN_DIR OUT.md redoes the report),
 # BENCH_OUT the report to write (default docs/PERFORMANCE.md), BENCH_MIN_TIME the seconds
@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-runs=${1:-6}
+runs=${1:-12}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 report=${BENCH_OUT:-$root/docs/PERFORMANCE.md}
 min_time=${BENCH_MIN_TIME:-0.05}

@@ -20,6 +20,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 faults=$root/tools/mutation/faults.txt
 check_only=0
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"
+  exit 0
+fi
 if [[ ${1:-} == --check ]]; then
   check_only=1
   shift

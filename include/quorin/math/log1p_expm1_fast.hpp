@@ -30,6 +30,8 @@
 // boundaries of every mode at once. The other ranges are the same code on both paths.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -43,9 +45,10 @@ namespace quorin::math::detail {
 
 // 2^(j/128) for j = 0 .. 127, the exp kernel's heads, as bit patterns less j << 45: adding
 // k << 45 for k = 128 e + j (two's complement, so negative k too) then cancels j and puts e
-// in the exponent field, so that 2^e t_hi takes one integer addition.
+// in the exponent field, so that 2^e t_hi takes one integer addition. One word of padding
+// after the last, for the FMA path's 16-byte operand (only its low lane is used).
 struct expm1_scale_table {
-  std::uint64_t bits[128];
+  std::uint64_t bits[129];
 };
 inline constexpr expm1_scale_table expm1_scales = [] {
   expm1_scale_table t{};
@@ -74,10 +77,20 @@ inline constexpr double expm1_remainder_coefficients[4] = {
 // a directed mode): relative error below 2^-43.1 in every mode, largest next to
 // |x| = ln2/256. For -25 < x <= -1, 2^e t_hi - 1 is rounded, by at most a unit of 2^-53 of a
 // result above 1/2 in magnitude.
-// k_bits is any integer equal to k modulo 2^19: only k & 127 and k << 45 are used.
-inline double expm1_from_reduction(double t, std::uint64_t k_bits, double k_value) noexcept {
+// 2^e t_hi for k = 128 e + j from shifted, a double whose bits are k modulo 2^19 in their
+// low bits (the shift's sum): only k & 127 and k << 45 are used. The shift and the addition
+// are made in the vector register that holds shifted, so that only the table's index takes
+// the trip to an integer register, and the scale none back.
+inline double expm1_scale(double shifted) noexcept {
+  const __m128i k = _mm_slli_epi64(_mm_castpd_si128(_mm_set_sd(shifted)), 45);
+  const __m128i t = _mm_loadl_epi64(
+      reinterpret_cast<const __m128i*>(&expm1_scales.bits[bits_of(shifted) & 127]));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_add_epi64(k, t)));
+}
+
+inline double expm1_from_reduction(double t, double shifted, double k_value) noexcept {
   const double r = t - k_value;
-  const double scale = double_from_bits(expm1_scales.bits[k_bits & 127] + (k_bits << 45));
+  const double scale = expm1_scale(shifted);
   const double* c = expm1_remainder_coefficients;
   // In Estrin's order, and scale r formed beside the polynomial: the chain from r to the
   // result is three steps shorter than Horner's with scale times p.
@@ -91,7 +104,7 @@ inline double expm1_from_reduction(double t, std::uint64_t k_bits, double k_valu
 inline double expm1_fast_value(double x) noexcept {
   const double t = x * exp_constants::inverse_step;
   const double shifted = t + exp_shift;  // its bits: k + 2^51 + 0x433 << 52
-  return expm1_from_reduction(t, bits_of(shifted), shifted - exp_shift);
+  return expm1_from_reduction(t, shifted, shifted - exp_shift);
 }
 
 // In a directed mode the shift alone would round t down or up (t + 1.5 * 2^52 is positive,
@@ -107,7 +120,7 @@ inline double expm1_fast_value(double x) noexcept {
 inline double expm1_fast_value_directed(double x, double half) noexcept {
   const double t = x * exp_constants::inverse_step;
   const double shifted = (t + half) + exp_shift;
-  return expm1_from_reduction(t, bits_of(shifted), shifted - exp_shift);
+  return expm1_from_reduction(t, shifted, shifted - exp_shift);
 }
 
 // The offset of the reduction in a directed mode from the probe's sum: the first lane's last
@@ -222,6 +235,18 @@ inline float expm1_near_minus_one() noexcept {
   return expm1_fast_outside_table(x, b, result);
 }
 
+// expm1_scale on the FMA code path: the shift written out, since for the intrinsic GCC first
+// copies shifted to clear the upper lane that nothing reads, and the table's word added as a
+// 16-byte operand of the addition (unaligned is allowed there), which the padding word keeps
+// inside the table.
+QUORIN_MATH_FMA_TARGET inline double expm1_scale_fma(double shifted) noexcept {
+  __m128i k;
+  asm("vpsllq $45, %1, %0" : "=x"(k) : "x"(shifted));
+  const __m128i t = _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(&expm1_scales.bits[bits_of(shifted) & 127]));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_add_epi64(k, t)));
+}
+
 // The FMA code path's table path, which never reads the rounding direction: k is t rounded
 // to the nearest integer (ties to even) by the rounding instruction with its own, fixed
 // direction (SSE4.1, which every FMA processor has), so r = t - k is exact and within 1/2 in
@@ -233,8 +258,7 @@ QUORIN_MATH_FMA_TARGET inline double expm1_fast_value_fma(double x) noexcept {
   const double t = x * exp_constants::inverse_step;
   const double k = __builtin_roundeven(t);
   const double r = t - k;
-  const std::uint64_t k_bits = bits_of(k + exp_shift);
-  const double scale = double_from_bits(expm1_scales.bits[k_bits & 127] + (k_bits << 45));
+  const double scale = expm1_scale_fma(k + exp_shift);
   const double* c = expm1_remainder_coefficients;
   const double q = __builtin_fma(r * r, __builtin_fma(c[3], r, c[2]), __builtin_fma(c[1], r, c[0]));
   return __builtin_fma(scale * r, q, scale - 1);

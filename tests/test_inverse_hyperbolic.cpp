@@ -16,6 +16,7 @@
 
 #include "bit_patterns.hpp"
 #include "harness/fp_state.hpp"
+#include "quorin/math/code_path.hpp"
 #include "quorin/math/fast_path_registry.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
 #include "quorin_math_c99f.h"
@@ -271,6 +272,26 @@ void expect_identity_next_to_the_directed_threshold(std::string_view name, float
     }
   }
   EXPECT_GE(found, 16u) << name << ": too few inputs found near the directed threshold";
+}
+
+// atanh's error bounds below 0.5 are measured on the positive floats, in each mode, on each
+// code path; the negative ones rest on the fast value being exactly odd in every state: a
+// stride through every float it answers with a rounding test, both signs.
+TEST(InverseHyperbolicFastPaths, AtanhValueIsExactlyOddInEveryState) {
+  namespace qd = quorin::math::detail;
+  const qd::fast_path_row& row = *qd::find_fast_path("atanhf");
+  std::vector<double (*)(float)> values = {row.fast_value};
+  if (qd::processor_has_fma_avx2()) values.push_back(row.fma_value);
+  for (const quorin_harness::fp_state& s : quorin_harness::all_fp_states) {
+    const InState hold(s);
+    for (double (*value)(float) : values) {
+      for (std::uint32_t b = bits_of(0x1p-13f); b <= bits_of(0x1.ffffep-1f); b += 1021) {
+        const float x = float_from_bits(b);
+        ASSERT_EQ(bits_of(value(-x)), bits_of(-value(x)))
+            << std::hexfloat << x << " in " << s.name << (value == row.fast_value ? "" : ", FMA");
+      }
+    }
+  }
 }
 
 TEST(InverseHyperbolicFastPaths, DirectedModesNextToTheThreshold) {

@@ -315,11 +315,20 @@ inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
 inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
 inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
                                                    atanh_directed_bound};
-// atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. The fused pair
-// rounds once where the plain one rounds twice (the polynomial and e ln2 + ln c); measured on
-// every float, nearest / downward / upward / toward zero: [2^-13, 0.5) 2^-48.28 / 2^-48.32 /
-// 2^-48.28 / 2^-48.36, -[0.5, 1 - 2^-20] 2^-51.47 / 2^-50.75 / 2^-50.57 / 2^-50.51,
-// [0.5, 1 - 2^-20] 2^-51.47 / 2^-51.39 / 2^-51.07 / 2^-50.51.
+// atanh's two lanes sum e ln2 + ln c + r before the polynomial's part and end on one step
+// with the factors 1/2 and -1/2 folded in: one rounding more than before, 2^-53 of each
+// logarithm, under the bounds. Its E_f on every float of each range, nearest / downward /
+// upward / toward zero (the value is exactly odd in every mode, so the positive floats of
+// [2^-13, 0.5) stand for the negative ones; both signs from 0.5 up give the same figures):
+// [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36, [0.5, 1 - 2^-20] 2^-50.98 / -50.94 /
+// -51.09 / -50.11. E_r, measured again with it: [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 /
+// -51.41, -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 / -52.00, [0.5, 1 - 2^-20] 2^-52.41 /
+// -51.41 / -51.41 / -51.41.
+// atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. Its fused steps
+// round once where the plain ones round twice; measured on every float, nearest / downward /
+// upward / toward zero: [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36 (the polynomial's
+// own error, next to 1 in the lanes, sets it on both paths), [0.5, 1 - 2^-20] 2^-51.18 /
+// -51.02 / -51.18 / -50.18, both signs.
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself

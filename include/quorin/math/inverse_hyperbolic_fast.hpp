@@ -1,8 +1,9 @@
 // Fast paths for acosh, asinh and atanh. Where the function vanishes, acosh and asinh take a
 // short polynomial (times sqrt(2(x - 1)) for acosh), with no logarithm; elsewhere they write
 // their function as ln v for a v formed in a few exact or singly rounded operations and take
-// the logarithm with quick_log; atanh is half of ln(1 + x) - ln(1 - x), whose two logarithms
-// of exact arguments quick_log_pair takes at once. Each returns the narrowed value only when
+// the logarithm with quick_log; atanh is half of ln(1 + |x|) - ln(1 - |x|), whose two
+// logarithms of exact arguments run in the two lanes of one register, on quick_log1p's
+// table and polynomial. Each returns the narrowed value only when
 // the rounding margin shows it is the float that acosh_imp, asinh_imp or atanh_imp gives.
 // They answer, in every rounding mode,
 //
@@ -26,7 +27,7 @@
 // same order, so its double is the reference's in every mode (atanh in every mode; asinh in
 // the directed modes only, round-to-nearest keeping the polynomial under the margin).
 //
-// The reductions are exact in every rounding mode: quick_log and quick_log_pair cut their
+// The reductions are exact in every rounding mode: quick_log and atanh's two lanes cut their
 // argument on its bits and form m - c exactly (Sterbenz), 1 + x, 1 - x, x - 1 and the
 // squares of floats are exact, and no round-to-integer shift is used. In a directed mode
 // each remaining rounding may err by a whole unit, which the directed bounds
@@ -138,17 +139,94 @@ inline double asinh_fast_value(float x) noexcept {
   return value;
 }
 
-// atanh x = (ln(1 + x) - ln(1 - x)) / 2: 1 + x and 1 - x are exact, and the two logarithms
-// have opposite signs, so the difference adds magnitudes and keeps their relative error. It
-// needs no division, whose latency would stand before the table lookup, and the two lanes
-// of quick_log_pair run side by side. Swapping the lanes negates the difference exactly, so
-// the value is exactly odd and carries the sign of x.
+// atanh |x| = (ln(1 + |x|) - ln(1 - |x|)) / 2: 1 + |x| and 1 - |x| are exact, and the two
+// logarithms have opposite signs, so the difference adds magnitudes and keeps their relative
+// error. Both run side by side in the two lanes of one register, each quick_log1p's
+// reduction, table and polynomial, with no division, whose latency would stand before the
+// table lookup. The constants are memory operands of the vector instructions (atanh's own
+// copy of quick_log_pair's reduction: no 64-bit immediates moved into lanes), and the chain
+// after r is short: e ln2 + ln c + r is formed while the polynomial runs, and the factors
+// 1/2 and -1/2 of the two lanes go into the polynomial's coefficients and that sum (exact
+// scalings: nothing is subnormal), so that the sum of the lanes ends it. It runs on |x| and
+// the sign is set on the sum: the value is exactly odd in every rounding mode, which the
+// error bounds, measured on the positive floats of the range below 0.5, rest on. (Lanes
+// swapped for x < 0 would be odd in round-to-nearest only: in a directed mode the roundings
+// of the reduction stay those of the mode, and the factors' lanes those of the opposite.)
+struct atanh_pair_constants {
+  double_pair one;              // 1 in both lanes
+  double_pair lane_sign;        // -0 in the second: 1 + |x|, 1 - |x|
+  __m128i low_end;              // quick_log_low_end in both lanes
+  __m128i exponent_field;       // the 12 bits of sign and exponent
+  double_pair coefficients[4];  // quick_log1p's r^2 .. r^5 times 1/2 and -1/2
+  double_pair ln2;
+  double_pair halves;           // 1/2, -1/2
+};
+
+namespace kernel_tables {
+constexpr __m128i both_words(std::uint64_t v) noexcept {
+  return __m128i{static_cast<long long>(v), static_cast<long long>(v)};
+}
+constexpr double_pair halved(double v) noexcept { return double_pair{0.5 * v, -0.5 * v}; }
+alignas(16) inline constexpr atanh_pair_constants atanh_pair_values = {
+    both_lanes(1),
+    double_pair{0.0, -0.0},
+    both_words(quick_log_low_end),
+    both_words(0xfff0000000000000ull),
+    {halved(quick_log1p_coefficients[0]), halved(quick_log1p_coefficients[1]),
+     halved(quick_log1p_coefficients[2]), halved(quick_log1p_coefficients[3])},
+    both_lanes(quick_log_ln2),
+    double_pair{0.5, -0.5},
+};
+}  // namespace kernel_tables
+
+// {1 + a, 1 - a}, both exact.
+inline double_pair atanh_pair_argument(const atanh_pair_constants& k, double a) noexcept {
+  return k.one + _mm_xor_pd(_mm_set1_pd(a), k.lane_sign);
+}
+
+// u = {1 + a, 1 - a} = 2^e m lane by lane, m - c exact (Sterbenz) and
+// r = (m - c) (1/c) rounded once: quick_log_pair_reduction's steps on these constants.
+inline quick_log_pair_reduced atanh_pair_reduction(const atanh_pair_constants& k,
+                                                   double_pair u) noexcept {
+  const __m128i b = _mm_castpd_si128(u);
+  const __m128i offset = _mm_sub_epi64(b, k.low_end);
+  // e << 52 is offset with its low 52 bits cleared; taking it from the exponent field
+  // divides by 2^e.
+  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, _mm_and_si128(offset, k.exponent_field)));
+  // e itself is the upper half of each lane shifted by 20 more, arithmetically.
+  const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
+  // Bits 44 .. 51 of offset, the entry, alone in the low word of each lane.
+  const __m128i index = _mm_srli_epi64(_mm_slli_epi64(offset, 12), 56);
+  const kernel_tables::quick_log_entry& low =
+      kernel_tables::quick_log_reduction[static_cast<std::uint32_t>(_mm_cvtsi128_si32(index))];
+  const kernel_tables::quick_log_entry& high =
+      kernel_tables::quick_log_reduction[_mm_extract_epi16(index, 4)];
+  const double_pair c = _mm_loadh_pd(_mm_load_sd(&low.c), &high.c);
+  const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&low.inv_c), &high.inv_c);
+  const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&low.log_c), &high.log_c);
+  return {e, (m - c) * inv_c, log_c};
+}
+
+// The sign of z set on the positive v: one or, with the sign taken early (copysign itself
+// would clear and merge on v's path).
+inline double with_sign_of(double v, double z) noexcept {
+  const double sign = std::copysign(0.0, z);
+  asm("orpd %1, %0" : "+x"(v) : "x"(sign));
+  return v;
+}
+
 inline double atanh_fast_value(float x) noexcept {
-  // {1, 1} and the sign of the second lane, as memory operands.
-  alignas(16) static constexpr double_pair ones_and_sign[2] = {{1, 1}, {0, -0.0}};
-  const double_pair* k = opaque_address(ones_and_sign);
-  const double_pair logs = quick_log_pair(k[0] + _mm_xor_pd(_mm_set1_pd(x), k[1]));
-  return 0.5 * (logs[0] - logs[1]);
+  const atanh_pair_constants& k = *opaque_address(&kernel_tables::atanh_pair_values);
+  const double z = x;
+  const quick_log_pair_reduced in =
+      atanh_pair_reduction(k, atanh_pair_argument(k, std::fabs(z)));
+  const double_pair r = in.r;
+  const double_pair r2 = r * r;
+  const double_pair* c = k.coefficients;
+  const double_pair inner = (c[0] + r * c[1]) + r2 * (c[2] + r * c[3]);
+  const double_pair head = (in.e * k.ln2 + in.log_c) + r;
+  const double_pair halves = r2 * inner + head * k.halves;
+  return with_sign_of(_mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves))), z);
 }
 
 // The reference's series below 2^-13, operation for operation. x^3 >= 2^-78 is normal and

@@ -52,12 +52,24 @@ QUORIN_MATH_FMA_TARGET inline double asinh_fast_value_fma(float x) noexcept {
   return value;
 }
 
-// atanh_fast_value on the fused pair of logarithms.
+// atanh_fast_value with the polynomial in fused halves, e ln2 + ln c and the last step of
+// each lane fused; the argument and the reduction are the plain ones.
 QUORIN_MATH_FMA_TARGET inline double atanh_fast_value_fma(float x) noexcept {
-  alignas(16) static constexpr double_pair ones_and_sign[2] = {{1, 1}, {0, -0.0}};
-  const double_pair* k = opaque_address(ones_and_sign);
-  const double_pair logs = quick_log_pair_fma(k[0] + _mm_xor_pd(_mm_set1_pd(x), k[1]));
-  return 0.5 * (logs[0] - logs[1]);
+  const atanh_pair_constants& k = *opaque_address(&kernel_tables::atanh_pair_values);
+  const double z = x;
+  const quick_log_pair_reduced in =
+      atanh_pair_reduction(k, atanh_pair_argument(k, std::fabs(z)));
+  const double_pair r = in.r;
+  const double_pair r2 = r * r;
+  const double_pair* c = k.coefficients;
+  const double_pair inner =
+      _mm_fmadd_pd(r2, _mm_fmadd_pd(r, c[3], c[2]), _mm_fmadd_pd(r, c[1], c[0]));
+  const double_pair head = _mm_fmadd_pd(in.e, k.ln2, in.log_c) + r;
+  const double_pair halves = _mm_fmadd_pd(r2, inner, head * k.halves);
+  double value = _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
+  const double sign = std::copysign(0.0, z);
+  asm("vorpd %1, %0, %0" : "+x"(value) : "x"(sign));
+  return value;
 }
 
 QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexcept {

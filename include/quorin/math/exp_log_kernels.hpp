@@ -834,14 +834,16 @@ struct quick_log_pair_reduced {
 };
 
 // From m = 2^-e u formed in the exponent field; the table lookups are the only scalar steps.
-inline quick_log_pair_reduced quick_log_pair_reduction(double_pair u) noexcept {
+// low_end is quick_log_low_end and exponent_field the 12 bits of sign and exponent, in both
+// lanes: a caller that keeps them in memory passes them as its loads, so that they are not
+// built from 64-bit immediates on every call.
+inline quick_log_pair_reduced quick_log_pair_reduction(__m128i low_end, __m128i exponent_field,
+                                                       double_pair u) noexcept {
   const __m128i b = _mm_castpd_si128(u);
-  const __m128i offset = _mm_sub_epi64(b, _mm_set1_epi64x(quick_log_low_end));
+  const __m128i offset = _mm_sub_epi64(b, low_end);
   // e << 52 is offset with its low 52 bits cleared; taking it from the exponent field
   // divides by 2^e.
-  const __m128i e_field =
-      _mm_and_si128(offset, _mm_set1_epi64x(static_cast<std::int64_t>(0xfff0000000000000ull)));
-  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, e_field));
+  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, _mm_and_si128(offset, exponent_field)));
   // e itself is the upper half of each lane shifted by 20 more, arithmetically.
   const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
   // Bits 44 .. 51 of offset, the entry, alone in the low word of each lane.
@@ -854,6 +856,11 @@ inline quick_log_pair_reduced quick_log_pair_reduction(double_pair u) noexcept {
   const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&low.inv_c), &high.inv_c);
   const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&low.log_c), &high.log_c);
   return {e, (m - c) * inv_c, log_c};
+}
+inline quick_log_pair_reduced quick_log_pair_reduction(double_pair u) noexcept {
+  return quick_log_pair_reduction(
+      _mm_set1_epi64x(quick_log_low_end),
+      _mm_set1_epi64x(static_cast<std::int64_t>(0xfff0000000000000ull)), u);
 }
 
 // ln u in each lane of u, for u positive normal doubles that callers know exactly (atanh's

@@ -143,8 +143,8 @@ inline double asinh_fast_value(float x) noexcept {
 // logarithms have opposite signs, so the difference adds magnitudes and keeps their relative
 // error. Both run side by side in the two lanes of one register, each quick_log1p's
 // reduction, table and polynomial, with no division, whose latency would stand before the
-// table lookup. The constants are memory operands of the vector instructions (atanh's own
-// copy of quick_log_pair's reduction: no 64-bit immediates moved into lanes), and the chain
+// table lookup. The constants are memory operands of the vector instructions (quick_log_pair's
+// reduction on this table's words: no 64-bit immediates moved into lanes), and the chain
 // after r is short: e ln2 + ln c + r is formed while the polynomial runs, and the factors
 // 1/2 and -1/2 of the two lanes go into the polynomial's coefficients and that sum (exact
 // scalings: nothing is subnormal), so that the sum of the lanes ends it. It runs on |x| and
@@ -185,26 +185,10 @@ inline double_pair atanh_pair_argument(const atanh_pair_constants& k, double a) 
 }
 
 // u = {1 + a, 1 - a} = 2^e m lane by lane, m - c exact (Sterbenz) and
-// r = (m - c) (1/c) rounded once: quick_log_pair_reduction's steps on these constants.
+// r = (m - c) (1/c) rounded once, on this table's constants.
 inline quick_log_pair_reduced atanh_pair_reduction(const atanh_pair_constants& k,
                                                    double_pair u) noexcept {
-  const __m128i b = _mm_castpd_si128(u);
-  const __m128i offset = _mm_sub_epi64(b, k.low_end);
-  // e << 52 is offset with its low 52 bits cleared; taking it from the exponent field
-  // divides by 2^e.
-  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, _mm_and_si128(offset, k.exponent_field)));
-  // e itself is the upper half of each lane shifted by 20 more, arithmetically.
-  const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
-  // Bits 44 .. 51 of offset, the entry, alone in the low word of each lane.
-  const __m128i index = _mm_srli_epi64(_mm_slli_epi64(offset, 12), 56);
-  const kernel_tables::quick_log_entry& low =
-      kernel_tables::quick_log_reduction[static_cast<std::uint32_t>(_mm_cvtsi128_si32(index))];
-  const kernel_tables::quick_log_entry& high =
-      kernel_tables::quick_log_reduction[_mm_extract_epi16(index, 4)];
-  const double_pair c = _mm_loadh_pd(_mm_load_sd(&low.c), &high.c);
-  const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&low.inv_c), &high.inv_c);
-  const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&low.log_c), &high.log_c);
-  return {e, (m - c) * inv_c, log_c};
+  return quick_log_pair_reduction(k.low_end, k.exponent_field, u);
 }
 
 // The sign of z set on the positive v: one or, with the sign taken early (copysign itself

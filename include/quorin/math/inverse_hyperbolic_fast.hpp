@@ -163,20 +163,19 @@ inline double atanh_series(double x) noexcept { return x + ((x * x) * x) / 3; }
 // probe of the mode and its branch, seven instructions of some fifty, leave every call;
 // about twice as many values fall through, each margin being a few thousand units of 2^28.
 
-// asinh's test, in one branch on the mode: in round-to-nearest the odd polynomial serves
-// below 2^-13 too, under the margin, so that the branch between the polynomial and the
-// logarithm stays the only other one; in a directed mode the reference's series answers
-// there (the value y, computed already, is dropped).
+// asinh's test: from 2^-13 up the same test in every mode at once as acosh's and atanh's.
+// Below 2^-13 asinh lies within x^2/3 of the float x, inside the directed margin, so there
+// the mode is read: a directed mode takes the reference's series (the value y, computed
+// already, is dropped) and round-to-nearest the odd polynomial under its own margin, whose
+// boundaries, the midpoints, lie far from x.
 inline bool asinh_narrow(const rounding_margin& margin, double y, float x,
                          std::uint32_t magnitude, float& result) noexcept {
+  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
   if (__builtin_expect(round_to_nearest(), 1)) {
     return margin.narrow_inside_range(y, result, rounding::nearest);
   }
-  if (magnitude < 0x39000000u) {  // |x| < 2^-13: the series
-    result = static_cast<float>(asinh_series(double{x}));
-    return true;
-  }
-  return margin.narrow_inside_range(y, result, rounding::toward_zero);
+  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
+  return true;
 }
 
 // Each returns true with the result when it answers x, false to leave x to the reference.

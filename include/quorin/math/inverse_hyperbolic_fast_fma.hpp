@@ -67,13 +67,25 @@ QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexce
   return margin.narrow_inside_range_in_any_mode(acosh_fast_value_fma(x), result);
 }
 
+// asinh_narrow with the mode read by round_to_nearest_fma, below 2^-13 only.
+QUORIN_MATH_FMA_TARGET inline bool asinh_narrow_fma(const rounding_margin& margin, double y,
+                                                    float x, std::uint32_t magnitude,
+                                                    float& result) noexcept {
+  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
+  if (__builtin_expect(round_to_nearest_fma(), 1)) {
+    return margin.narrow_inside_range(y, result, rounding::nearest);
+  }
+  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
+  return true;
+}
+
 QUORIN_MATH_FMA_TARGET inline bool asinh_fast_fma(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
   static constexpr rounding_margin margin(
       fma_margin_bound(fast_path_ranges::asinh),
       fma_directed_margin_bound(fast_path_ranges::asinh_directed));
-  return asinh_narrow(margin, asinh_fast_value_fma(x), x, magnitude, result);
+  return asinh_narrow_fma(margin, asinh_fast_value_fma(x), x, magnitude, result);
 }
 
 QUORIN_MATH_FMA_TARGET inline bool atanh_fast_fma(float x, float& result) noexcept {

@@ -7,6 +7,9 @@
 # no mismatch.
 #
 #   tools/mutation/run.sh [FAULT...]     (default: every fault of the list)
+#   tools/mutation/run.sh --check         only whether each fault's text occurs exactly once
+#                                         in its file (no copy, no build: the quick suite's
+#                                         guard against a list gone out of date)
 #
 #   SCRATCH  the copy's directory (default: a new one under /tmp, removed at the end)
 #   JOBS     build and ctest jobs (default 6); THREADS for verify (default 4)
@@ -16,19 +19,22 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 faults=$root/tools/mutation/faults.txt
+check_only=0
+if [[ ${1:-} == --check ]]; then
+  check_only=1
+  shift
+fi
 jobs=${JOBS:-6}
 threads=${THREADS:-4}
 scratch=${SCRATCH:-}
-if [[ -z $scratch ]]; then
+if ((check_only)); then
+  scratch=/nonexistent
+elif [[ -z $scratch ]]; then
   scratch=$(mktemp -d /tmp/quorin-mutation.XXXXXX)
   trap 'rm -rf "$scratch"' EXIT
 fi
 build=$scratch/build
 started=$SECONDS
-
-# The tracked files as they are in the working tree, uncommitted changes included.
-mkdir -p "$scratch/src"
-(cd "$root" && git ls-files -z | tar --null -T - -cf -) | tar -x -C "$scratch/src"
 
 # The faults as tab-separated records: name, file, from, to, equivalent.
 records=$(python3 - "$faults" "$@" <<'PY'
@@ -50,6 +56,37 @@ for block in text.split("\n\n"):
     print("\x1f".join(f.replace("\n", "\\n") for f in fields))
 PY
 )
+
+# Replaces the fault's text, which must occur exactly once, in FILE; with WRITE 0 only checks.
+apply_fault() {
+  python3 - "$1" "$2" "$3" "${4:-1}" <<'PY'
+import sys
+path, old, new = sys.argv[1], sys.argv[2].replace("\\n", "\n"), sys.argv[3].replace("\\n", "\n")
+text = open(path).read()
+if text.count(old) != 1:
+    sys.exit("the fault's text occurs %d times in %s" % (text.count(old), path))
+if sys.argv[4] == "1":
+    open(path, "w").write(text.replace(old, new))
+PY
+}
+
+if ((check_only)); then
+  stale=0
+  while IFS=$'\x1f' read -r name file from to equivalent; do
+    [[ -z $name ]] && continue
+    if ! apply_fault "$root/$file" "$from" "$to" 0 2>/dev/null; then
+      echo "out of date: $name ($file)"
+      stale=$((stale + 1))
+    fi
+  done <<<"$records"
+  echo "$stale fault(s) out of date"
+  [[ $stale -eq 0 ]]
+  exit
+fi
+
+# The tracked files as they are in the working tree, uncommitted changes included.
+mkdir -p "$scratch/src"
+(cd "$root" && git ls-files -z | tar --null -T - -cf -) | tar -x -C "$scratch/src"
 
 configure_and_build() {
   cmake -S "$scratch/src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_MATH_REQUIRE_ALL=ON \
@@ -90,15 +127,7 @@ while IFS=$'\x1f' read -r name file from to equivalent; do
   fault_started=$SECONDS
   target=$scratch/src/$file
   cp "$target" "$scratch/original"
-  if ! python3 - "$target" "$from" "$to" <<'PY'
-import sys
-path, old, new = sys.argv[1], sys.argv[2].replace("\\n", "\n"), sys.argv[3].replace("\\n", "\n")
-text = open(path).read()
-if text.count(old) != 1:
-    sys.exit("the fault's text occurs %d times in %s" % (text.count(old), path))
-open(path, "w").write(text.replace(old, new))
-PY
-  then
+  if ! apply_fault "$target" "$from" "$to"; then
     printf '%-34s %-8s %s\n' "$name" - "NOT APPLIED: the list is out of date"
     missed=$((missed + 1))
     continue

@@ -46,17 +46,21 @@ inline constexpr rounding rounding_of_mxcsr(std::uint32_t mxcsr) noexcept {
   return static_cast<rounding>((mxcsr >> 13) & 3);
 }
 
+// The probe's two operands, in lanes 0 and 1 (lanes 2 and 3 are 0 + 0 in every mode).
+using probe_lanes = float __attribute__((vector_size(16)));
+inline constexpr probe_lanes probe_one = {1.0f, -1.0f, 0.0f, 0.0f};
+inline constexpr probe_lanes probe_tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+
 // The low two lanes of 1 + 1.5*2^-24 and -1 - 1.5*2^-24 added in one instruction, as one
 // 64-bit word: 1 + 2^-23 in nearest and upward (1 otherwise), and -1 - 2^-23 in nearest and
 // downward (-1 otherwise). The operands pass through empty asm statements so that the
 // compiler, which assumes the default environment, can neither fold the additions nor move
 // them.
 inline std::uint64_t rounding_probe() noexcept {
-  using floats = float __attribute__((vector_size(16)));
-  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
-  floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  probe_lanes one = probe_one;
+  probe_lanes tiny = probe_tiny;
   asm volatile("" : "+x"(one), "+x"(tiny));
-  floats sum = one + tiny;
+  probe_lanes sum = one + tiny;
   asm volatile("" : "+x"(sum));
   std::uint64_t low;
   static_assert(sizeof low == 8);
@@ -69,12 +73,10 @@ inline std::uint64_t rounding_probe() noexcept {
 // probe_word gives the word rounding_probe() returns. One opaque operand is enough to keep
 // the addition from being folded, and the other is then read from memory by the addition
 // itself: one load fewer.
-using probe_lanes = float __attribute__((vector_size(16)));
 inline probe_lanes rounding_probe_lanes() noexcept {
-  probe_lanes one = {1.0f, -1.0f, 0.0f, 0.0f};
-  const probe_lanes tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  probe_lanes one = probe_one;
   asm volatile("" : "+x"(one));
-  probe_lanes sum = one + tiny;
+  probe_lanes sum = one + probe_tiny;
   asm volatile("" : "+x"(sum));
   return sum;
 }
@@ -98,20 +100,19 @@ inline rounding rounding_direction() noexcept { return rounding_of_probe(roundin
 
 // True only when the current rounding direction is to nearest. Compared as integers: two
 // exact bit patterns, no unordered cases to branch on.
-inline bool round_to_nearest() noexcept { return rounding_probe() == 0xbf8000013f800001ull; }
+inline bool round_to_nearest() noexcept { return rounding_probe() == nearest_probe; }
 
 // round_to_nearest() for code compiled for QUORIN_MATH_FMA_TARGET, in five instructions: the same two-lane addition (rounding_probe), its
 // second operand and the expected sum read from memory and compared in the SSE unit, where
 // the generic form loads both operands into registers and compares in a general register
-// against a 64-bit immediate (seven). Lanes 2 and 3 are 0 + 0 in every mode.
+// against a 64-bit immediate (seven).
 QUORIN_MATH_FMA_TARGET inline bool round_to_nearest_fma() noexcept {
-  using floats = float __attribute__((vector_size(16)));
   using words = long long __attribute__((vector_size(16)));
-  static constexpr floats tiny = {0x1.8p-24f, -0x1.8p-24f, 0.0f, 0.0f};
+  static constexpr probe_lanes tiny = probe_tiny;
   static constexpr words nearest_sum = {static_cast<long long>(nearest_probe), 0};
-  floats one = {1.0f, -1.0f, 0.0f, 0.0f};
+  probe_lanes one = probe_one;
   asm volatile("" : "+x"(one));
-  floats sum;
+  probe_lanes sum;
   asm volatile("vaddps %2, %1, %0" : "=x"(sum) : "x"(one), "m"(tiny));
   const words difference = reinterpret_cast<words>(sum) ^ nearest_sum;
   return __builtin_ia32_ptestz128(difference, difference);

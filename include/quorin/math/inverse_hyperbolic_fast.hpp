@@ -69,6 +69,61 @@ QUORIN_MATH_FMA_TARGET inline double sqrt_sd_vex(double v) noexcept {
   return root;
 }
 
+// quick_log (exp_log_kernels.hpp) for acosh and asinh, on a copy of its table padded to 32
+// bytes an entry: the entry's byte offset is then two operations on v's bits, a shift and a
+// mask, where the 24-byte entries take a byte extension and two address computations, on
+// the path from v to the first load. The entries are quick_log_reduction's, copied at
+// compile time, and the operations the same, so the value is quick_log's to the bit.
+struct quick_log_padded_entry {
+  double c;
+  double inv_c;
+  double log_c;
+  double unused;
+};
+struct quick_log_padded_table {
+  quick_log_padded_entry entries[256];
+};
+constexpr quick_log_padded_table pad_quick_log_table() noexcept {
+  quick_log_padded_table t{};
+  for (int i = 0; i < 256; ++i) {
+    const kernel_tables::quick_log_entry& e = kernel_tables::quick_log_reduction[i];
+    t.entries[i] = {e.c, e.inv_c, e.log_c, 0};
+  }
+  return t;
+}
+alignas(64) inline constexpr quick_log_padded_table quick_log_padded_reduction = pad_quick_log_table();
+constexpr bool same_as_quick_log_table(const quick_log_padded_table& t) noexcept {
+  for (int i = 0; i < 256; ++i) {
+    const kernel_tables::quick_log_entry& e = kernel_tables::quick_log_reduction[i];
+    if (t.entries[i].c != e.c || t.entries[i].inv_c != e.inv_c || t.entries[i].log_c != e.log_c) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(sizeof(quick_log_padded_entry) == 32 &&
+              same_as_quick_log_table(quick_log_padded_reduction));
+
+// The entry of v's interval, as quick_log_interval_of picks it: bits 44-51 of the offset are
+// the index, and bits 39-51 under the mask 255 << 5 are 32 times it.
+inline const quick_log_padded_entry& quick_log_padded_entry_of(std::uint64_t offset) noexcept {
+  const char* base = reinterpret_cast<const char*>(quick_log_padded_reduction.entries);
+  return *reinterpret_cast<const quick_log_padded_entry*>(base + ((offset >> 39) & (255u << 5)));
+}
+
+inline double quick_log_padded(double v) noexcept {
+  constexpr double c3 = quick_log_c3;
+  constexpr double c4 = quick_log_c4;
+  const std::uint64_t offset = bits_of(v) - quick_log_low_end;
+  const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
+  const quick_log_padded_entry& entry = quick_log_padded_entry_of(offset);
+  const double m = double_from_bits(bits_of(v) - (static_cast<std::uint64_t>(e) << 52));
+  const double r = (m - entry.c) * entry.inv_c;
+  const double r2 = r * r;
+  const double head = (static_cast<double>(e) * quick_log_ln2 + entry.log_c) + r;
+  return head + r2 * ((-0.5 + r * c3) + r2 * c4);
+}
+
 // The margins' bounds (fast_path_bounds.hpp), per function over all its ranges: E_f above
 // quick_log's 2^-46.1 absolute against the smallest logarithm each takes (acosh 2^-45,
 // asinh 2^-42, atanh 2^-47.68), E_r 2^-49 for all three. The sums are margins of 2^8.1,
@@ -101,8 +156,8 @@ inline double acosh_fast_value(float x) noexcept {
   // x < 1 + 2^-5, tested on the bits that the range test has at hand already.
   if (bits_of(x) < 0x3f840000u) return acosh_near_one(z - 1);  // z - 1 exact
   // Above 2^26 ln 2x, 2x exact: acosh x is below it by 1/(4x^2) and less, under 2^-58 of it.
-  if (bits_of(x) > 0x4c800000u) return quick_log(z + z);
-  return quick_log(z + sqrt_sd(z * z - 1));
+  if (bits_of(x) > 0x4c800000u) return quick_log_padded(z + z);
+  return quick_log_padded(z + sqrt_sd(z * z - 1));
 }
 
 // asinh x for |x| below 2^-4: x + x^3 q(x^2), odd of degree 7 (tools/approximations/
@@ -132,8 +187,9 @@ inline double asinh_fast_value(float x) noexcept {
   // early (copysign itself would clear and merge on the result's path).
   // Above 2^26 ln 2|x|, 2|x| exact: asinh |x| exceeds it by 1/(4x^2) and less, under 2^-58
   // of it.
-  double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u ? quick_log(a + a)
-                                                          : quick_log(a + sqrt_sd(a * a + 1));
+  double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u
+                     ? quick_log_padded(a + a)
+                     : quick_log_padded(a + sqrt_sd(a * a + 1));
   const double sign = std::copysign(0.0, z);
   asm("orpd %1, %0" : "+x"(value) : "x"(sign));
   return value;
@@ -225,20 +281,19 @@ inline double atanh_series(double x) noexcept { return x + ((x * x) * x) / 3; }
 // probe of the mode and its branch, seven instructions of some fifty, leave every call;
 // about twice as many values fall through, each margin being a few thousand units of 2^28.
 
-// asinh's test, in one branch on the mode: in round-to-nearest the odd polynomial serves
-// below 2^-13 too, under the margin, so that the branch between the polynomial and the
-// logarithm stays the only other one; in a directed mode the reference's series answers
-// there (the value y, computed already, is dropped).
+// asinh's test: from 2^-13 up the same test in every mode at once as acosh's and atanh's.
+// Below 2^-13 asinh lies within x^2/3 of the float x, inside the directed margin, so there
+// the mode is read: a directed mode takes the reference's series (the value y, computed
+// already, is dropped) and round-to-nearest the odd polynomial under its own margin, whose
+// boundaries, the midpoints, lie far from x.
 inline bool asinh_narrow(const rounding_margin& margin, double y, float x,
                          std::uint32_t magnitude, float& result) noexcept {
+  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
   if (__builtin_expect(round_to_nearest(), 1)) {
     return margin.narrow_inside_range(y, result, rounding::nearest);
   }
-  if (magnitude < 0x39000000u) {  // |x| < 2^-13: the series
-    result = static_cast<float>(asinh_series(double{x}));
-    return true;
-  }
-  return margin.narrow_inside_range(y, result, rounding::toward_zero);
+  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
+  return true;
 }
 
 // Each returns true with the result when it answers x, false to leave x to the reference.

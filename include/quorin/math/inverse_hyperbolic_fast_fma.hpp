@@ -15,6 +15,52 @@
 
 namespace quorin::math::detail {
 
+// quick_log_fma (log_kernels_fma.hpp) for acosh and asinh, on a table of the two values it
+// reads, 1/c and ln c, 16 bytes an entry: the byte offset is a shift and a mask of v's bits,
+// as for quick_log_padded. The values are quick_log_reduction's, copied at compile time, and
+// the operations quick_log_fma's, so the result is its to the bit.
+struct quick_log_fma_entry {
+  double inv_c;
+  double log_c;
+};
+struct quick_log_fma_table {
+  quick_log_fma_entry entries[256];
+};
+constexpr quick_log_fma_table fma_quick_log_table() noexcept {
+  quick_log_fma_table t{};
+  for (int i = 0; i < 256; ++i) {
+    const kernel_tables::quick_log_entry& e = kernel_tables::quick_log_reduction[i];
+    t.entries[i] = {e.inv_c, e.log_c};
+  }
+  return t;
+}
+alignas(64) inline constexpr quick_log_fma_table quick_log_fma_reduction = fma_quick_log_table();
+constexpr bool same_as_quick_log_table(const quick_log_fma_table& t) noexcept {
+  for (int i = 0; i < 256; ++i) {
+    const kernel_tables::quick_log_entry& e = kernel_tables::quick_log_reduction[i];
+    if (t.entries[i].inv_c != e.inv_c || t.entries[i].log_c != e.log_c) return false;
+  }
+  return true;
+}
+static_assert(sizeof(quick_log_fma_entry) == 16 && same_as_quick_log_table(quick_log_fma_reduction));
+
+// Bits 44-51 of the offset are the index, and bits 40-51 under the mask 255 << 4 are 16
+// times it.
+QUORIN_MATH_FMA_TARGET inline double quick_log_fma_compact(double v) noexcept {
+  constexpr double c3 = quick_log_c3;
+  constexpr double c4 = quick_log_c4;
+  const std::uint64_t offset = bits_of(v) - quick_log_low_end;
+  const std::int64_t e = static_cast<std::int64_t>(offset) >> 52;
+  const char* base = reinterpret_cast<const char*>(quick_log_fma_reduction.entries);
+  const quick_log_fma_entry& entry =
+      *reinterpret_cast<const quick_log_fma_entry*>(base + ((offset >> 40) & (255u << 4)));
+  const double m = double_from_bits(bits_of(v) - (static_cast<std::uint64_t>(e) << 52));
+  const double r = __builtin_fma(m, entry.inv_c, -1.0);
+  const double r2 = r * r;
+  const double head = __builtin_fma(static_cast<double>(e), quick_log_ln2, entry.log_c) + r;
+  return __builtin_fma(r2, __builtin_fma(r2, c4, __builtin_fma(r, c3, -0.5)), head);
+}
+
 // acosh_near_one: sqrt(2y) (1 + y q(y)), q in Estrin's form and the last step fused.
 QUORIN_MATH_FMA_TARGET inline double acosh_near_one_fma(double y) noexcept {
   const double* c = acosh_near_one_coefficients;
@@ -28,8 +74,8 @@ QUORIN_MATH_FMA_TARGET inline double acosh_near_one_fma(double y) noexcept {
 QUORIN_MATH_FMA_TARGET inline double acosh_fast_value_fma(float x) noexcept {
   const double z = x;
   if (bits_of(x) < 0x3f840000u) return acosh_near_one_fma(z - 1);  // z - 1 exact
-  if (bits_of(x) > 0x4c800000u) return quick_log_fma(z + z);
-  return quick_log_fma(z + sqrt_sd_vex(z * z - 1));
+  if (bits_of(x) > 0x4c800000u) return quick_log_fma_compact(z + z);
+  return quick_log_fma_compact(z + sqrt_sd_vex(z * z - 1));
 }
 
 // asinh_odd: x + x^3 q(x^2), the last step fused.
@@ -45,8 +91,8 @@ QUORIN_MATH_FMA_TARGET inline double asinh_fast_value_fma(float x) noexcept {
   if ((bits_of(x) & 0x7fffffffu) < 0x3d800000u) return asinh_odd_fma(z);
   const double a = std::fabs(z);
   double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u
-                     ? quick_log_fma(a + a)
-                     : quick_log_fma(a + sqrt_sd_vex(a * a + 1));
+                     ? quick_log_fma_compact(a + a)
+                     : quick_log_fma_compact(a + sqrt_sd_vex(a * a + 1));
   const double sign = std::copysign(0.0, z);
   asm("vorpd %1, %0, %0" : "+x"(value) : "x"(sign));
   return value;
@@ -79,13 +125,25 @@ QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexce
   return margin.narrow_inside_range_in_any_mode(acosh_fast_value_fma(x), result);
 }
 
+// asinh_narrow with the mode read by round_to_nearest_fma, below 2^-13 only.
+QUORIN_MATH_FMA_TARGET inline bool asinh_narrow_fma(const rounding_margin& margin, double y,
+                                                    float x, std::uint32_t magnitude,
+                                                    float& result) noexcept {
+  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
+  if (__builtin_expect(round_to_nearest_fma(), 1)) {
+    return margin.narrow_inside_range(y, result, rounding::nearest);
+  }
+  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
+  return true;
+}
+
 QUORIN_MATH_FMA_TARGET inline bool asinh_fast_fma(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
   static constexpr rounding_margin margin(
       fma_margin_bound(fast_path_ranges::asinh),
       fma_directed_margin_bound(fast_path_ranges::asinh_directed));
-  return asinh_narrow(margin, asinh_fast_value_fma(x), x, magnitude, result);
+  return asinh_narrow_fma(margin, asinh_fast_value_fma(x), x, magnitude, result);
 }
 
 QUORIN_MATH_FMA_TARGET inline bool atanh_fast_fma(float x, float& result) noexcept {

@@ -6,8 +6,8 @@
 // It answers every normal finite argument, in every rounding mode. It leaves to the reference:
 // zeros (both give +0), subnormal arguments (under denormals-are-zero the reference sees them
 // as zero), infinities and NaNs (EDOM), and inputs whose double value lies within the margin
-// of a float boundary: a midpoint in round-to-nearest, a float itself in the directed modes,
-// so that exact roots (cbrt(8) = 2) always fall through there. Every value it meets is a
+// of a float boundary in any mode, a midpoint or a float itself (no mode is read), so that
+// exact roots (cbrt(8) = 2) always fall through. Every value it meets is a
 // normal double (the mantissa, the estimate and its powers lie in [1, 3), 1/(3m) in (1/6,
 // 1/3], the scale and its products between 2^-46 and 2^44), so it holds under flush-to-zero
 // and denormals-are-zero as well. The root of a float lies between 2^-50 and 2^43, far from the
@@ -267,10 +267,10 @@ inline bool cbrt_fast(float x, float& result) noexcept {
   if (!cube_root_answers(x)) return false;
   // Between 2^-50 and 2^43 in magnitude: far inside the float range.
   const double y = cbrt_fast_value(x);
-  // One threshold serves the three directed modes: only whether the mode is nearest matters.
-  // A branch, not a selection: a program keeps its mode, and round-to-nearest pays nothing.
-  if (__builtin_expect(round_to_nearest(), 1)) return margin.narrow_inside_range(y, result);
-  return margin.narrow_inside_range(y, result, rounding::downward);
+  // No mode is read: y answers only where it keeps clear of the floats and of the midpoints
+  // at once, by the wider of the two margins, and so in every mode. A directed mode then
+  // runs the same straight code as round-to-nearest, with no branch to code of its own.
+  return margin.narrow_inside_range_in_any_mode(y, result);
 }
 
 // cbrt_fast on the FMA code path: the same filters and rounding test, with that path's own
@@ -279,9 +279,7 @@ QUORIN_MATH_FMA_TARGET inline bool cbrt_fast_fma(float x, float& result) noexcep
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::cbrt),
                                           fma_directed_margin_bound(fast_path_ranges::cbrt));
   if (!cube_root_answers(x)) return false;
-  const double fused = cbrt_fast_value_fma(x);
-  if (__builtin_expect(round_to_nearest(), 1)) return margin.narrow_inside_range(fused, result);
-  return margin.narrow_inside_range(fused, result, rounding::downward);
+  return margin.narrow_inside_range_in_any_mode(cbrt_fast_value_fma(x), result);
 }
 
 }  // namespace quorin::math::detail

@@ -98,11 +98,12 @@ configure_and_build() {
   nice cmake --build "$build" -j "$jobs" >"$scratch/build.log" 2>&1
 }
 
-# The quick suite without the install and packaging tests, which test no arithmetic; prints
-# the failed tests' names, one line.
+# The quick suite without the install and packaging tests, which test no arithmetic, and
+# without mutation.faults_apply, which every applied fault fails by its nature; prints the
+# failed tests' names, one line.
 failed_tests() {
-  nice ctest --test-dir "$build" -j "$jobs" -LE install --timeout 300 >"$scratch/ctest.log" 2>&1 \
-    || true
+  nice ctest --test-dir "$build" -j "$jobs" -LE install -E '^mutation\.faults_apply$' \
+    --timeout 300 >"$scratch/ctest.log" 2>&1 || true
   local names
   names=$(sed -n '/The following tests FAILED:/,$p' "$scratch/ctest.log" \
     | grep -E '^\s+[0-9]+ - ' | sed -E 's/^\s+[0-9]+ - //; s/ \(.*$//; s/  # GetParam.*$//' || true)

@@ -74,8 +74,8 @@ TEST(ErrorBounds, ErfFmaRowEdgesBelowZero) {
   }
   ASSERT_NE(row, nullptr);
   const qd::answered_range range = row->begin()->on_fma_path();
-  const auto* spec = quorin_accuracy::find_function("erff");
-  ASSERT_NE(spec, nullptr);
+  const auto* erf_entry = quorin_accuracy::find_function("erff");
+  ASSERT_NE(erf_entry, nullptr);
   auto& mpfr = quorin_accuracy::thread_mpfr();
   mpfr.set_exact_precision(80);
   constexpr int fenv_rounding[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
@@ -85,7 +85,7 @@ TEST(ErrorBounds, ErfFmaRowEdgesBelowZero) {
       std::fesetround(fenv_rounding[m]);
       const double y = row->fma_value(x);
       std::fesetround(FE_TONEAREST);
-      EXPECT_LE(mpfr.relative_error(spec->exact, x, y), range.bound_in(m).fast)
+      EXPECT_LE(mpfr.relative_error(erf_entry->exact, x, y), range.bound_in(m).fast)
           << mode_names[m] << " at " << x;
     }
   }

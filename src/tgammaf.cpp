@@ -2,6 +2,7 @@
 
 #include "quorin/math/code_path.hpp"
 #include "quorin/math/gamma_fast.hpp"
+#include "quorin/math/gamma_fast_fma.hpp"
 #include "quorin/math/entry_frames/tgammaf_frame.hpp"
 
 namespace {
@@ -11,6 +12,13 @@ namespace {
   float fast;
   if (quorin::math::detail::tgamma_fast(x, fast)) return fast;
   return quorin::math::detail::reference_tgammaf(x);
+}
+
+// The same on the FMA code path: its fast path inlined, the reference out of line.
+[[gnu::noinline, gnu::flatten]] QUORIN_MATH_FMA_TARGET float tgammaf_fma(float x) noexcept {
+  float fast;
+  if (quorin::math::detail::tgamma_fast_fma(x, fast)) return fast;
+  return quorin::math::detail::reference_tgammaf_out_of_line(x);
 }
 
 }  // namespace
@@ -24,5 +32,6 @@ extern "C" float quorin_tgammaf(float x) noexcept {
                ? quorin::math::detail::tgamma_overflow_value_fma(b)
                : quorin::math::detail::tgamma_overflow_value(b);
   }
+  if (quorin::math::detail::fma_path_selected()) return tgammaf_fma(x);
   return tgammaf_finite(x);
 }

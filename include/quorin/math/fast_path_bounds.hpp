@@ -352,14 +352,20 @@ inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
 // 18 x the largest E_r (2^-48.19, toward zero).
 inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
+// The FMA variant (gamma_fast_fma.hpp): PROVISIONAL.
+inline constexpr fma_bounds tgamma_fma = {0x1p-47, 0x1p-45, 0x1p-45, 0x1p-45};
 inline constexpr answered_range tgamma[] = {
-    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound, tgamma_directed},
-    {"[7/8, 35.04)", 0.875f, 0x1.18521ep+5f, false, tgamma_bound, tgamma_directed},
+    {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound, tgamma_directed, false, 1,
+     0, 0, tgamma_fma},
+    {"[7/8, 35.04)", 0.875f, 0x1.18521ep+5f, false, tgamma_bound, tgamma_directed, false, 1, 0,
+     0, tgamma_fma},
     // Overflow: +inf or FLT_MAX by the mode, and ERANGE, as the reference's narrowing gives.
     {"[35.04, 170]", 0x1.18522p+5f, 170.0f, false, {}, {}, true},
     {"[172, +inf]", 172.0f, __builtin_inff(), false, {}, {}, true},  // +inf and ERANGE
-    {"(-40, -1]", -0x1.3ffffep+5f, -1.0f, false, tgamma_bound, tgamma_directed},
-    {"(-1, -2^-26]", -0x1.fffffep-1f, -0x1p-26f, false, tgamma_bound, tgamma_directed},
+    {"(-40, -1]", -0x1.3ffffep+5f, -1.0f, false, tgamma_bound, tgamma_directed, false, 1, 0, 0,
+     tgamma_fma},
+    {"(-1, -2^-26]", -0x1.fffffep-1f, -0x1p-26f, false, tgamma_bound, tgamma_directed, false, 1,
+     0, 0, tgamma_fma},
 };
 
 // Below zero ln |Gamma(x)| = -A - B cancels next to its zeros: the errors are relative to

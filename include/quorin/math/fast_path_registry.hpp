@@ -25,6 +25,7 @@
 #include "quorin/math/erf_fast_fma.hpp"
 #include "quorin/math/fast_path_bounds.hpp"
 #include "quorin/math/gamma_fast.hpp"
+#include "quorin/math/gamma_fast_fma.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin/math/inverse_hyperbolic_fast_fma.hpp"
 #include "quorin/math/log1p_expm1_fast.hpp"
@@ -82,6 +83,7 @@ QUORIN_MATH_FMA_TARGET inline double acosh_fast_fma(float x) { return acosh_fast
 QUORIN_MATH_FMA_TARGET inline double asinh_fast_fma(float x) { return asinh_fast_value_fma(x); }
 QUORIN_MATH_FMA_TARGET inline double atanh_fast_fma(float x) { return atanh_fast_value_fma(x); }
 inline double tgamma_fast(float x) { return tgamma_fast_value(x); }
+QUORIN_MATH_FMA_TARGET inline double tgamma_fast_fma(float x) { return tgamma_fast_value_fma(x); }
 inline double lgamma_fast(float x) {
   double terms;
   return lgamma_fast_value(x, terms);
@@ -179,8 +181,11 @@ inline constexpr fast_path_row fast_paths[] = {
         fast_path_rows::row("atanhf", atanh_fast, reference_atanhf, fast_path_values::atanh_fast,
                             fast_path_values::atanh_reference, fast_path_ranges::atanh),
         atanh_fast_fma, fast_path_values::atanh_fast_fma),
-    fast_path_rows::row("tgammaf", tgamma_fast, reference_tgammaf, fast_path_values::tgamma_fast,
-                        fast_path_values::tgamma_reference, fast_path_ranges::tgamma),
+    fast_path_rows::with_fma(
+        fast_path_rows::row("tgammaf", tgamma_fast, reference_tgammaf,
+                            fast_path_values::tgamma_fast, fast_path_values::tgamma_reference,
+                            fast_path_ranges::tgamma),
+        tgamma_fast_fma, fast_path_values::tgamma_fast_fma),
     fast_path_rows::with_fma(
         fast_path_rows::row("lgammaf", lgamma_fast, reference_lgammaf,
                             fast_path_values::lgamma_fast, fast_path_values::lgamma_reference,

@@ -15,4 +15,10 @@ namespace quorin::math::detail {
   return narrow_result<float>(gamma_imp(z, forwarding_errno_policy(), lanczos::lanczos13m53()));
 }
 
+// The same out of line, for the FMA variant's entry point: the reference is not compiled for
+// that target.
+[[gnu::noinline]] inline float reference_tgammaf_out_of_line(float x) noexcept {
+  return reference_tgammaf(x);
+}
+
 }  // namespace quorin::math::detail

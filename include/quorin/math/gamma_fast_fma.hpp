@@ -1,0 +1,135 @@
+// tgammaf's fast path on the FMA code path: the same intervals, rounding test, filters and
+// guard as the generic one (gamma_fast.hpp), the kernels with fused steps, and an evaluation
+// laid out for the dependency chain rather than for the fewest operations. For code compiled
+// with QUORIN_MATH_FMA_TARGET only.
+//
+// One text for every argument and every rounding mode, with no branch between the signs (on
+// mixed arguments the generic path mispredicts it about every other call):
+//   u = x from 7/8 up and 1 + |x| below it, one interval's D(t) with t = u - c, and
+//   Gamma(x) = f e^(+-D) / q with
+//     x >= 7/8      f = Gamma(c),              e^D,    q = 1 (exact)
+//     0 < x < 7/8   f = Gamma(c),              e^D,    q = x
+//     x < 0         f = (-1)^n / Gamma(c),     e^-D,   q = sin(pi d) / pi, x = n + d
+//   (reflection with 1/Gamma(1 - x) = e^-D / Gamma(c)), so the one division ends every chain
+//   and the sine runs beside the exponential instead of before a second division.
+// The nearest integer comes from roundsd with its own rounding to nearest, exact and the same
+// in every mode; exp_parts_fma's reduction is exact in every mode. The division by Gamma(c)
+// is a table of its reciprocals rounded once, whose error the FMA rows measure with the rest.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <iterator>
+
+#include "quorin/math/code_path.hpp"
+#include "quorin/math/exp_kernels_fma.hpp"
+#include "quorin/math/gamma_fast.hpp"
+
+namespace quorin::math::detail {
+
+// 1 / Gamma(c) of each interval, rounded to nearest.
+struct gamma_reciprocal_table {
+  double r[std::size(gamma_intervals)];
+};
+inline constexpr gamma_reciprocal_table gamma_reciprocals = [] {
+  gamma_reciprocal_table t{};
+  for (std::size_t i = 0; i < std::size(gamma_intervals); ++i) {
+    t.r[i] = 1 / gamma_intervals[i].gamma_c;
+  }
+  return t;
+}();
+
+// Gamma(x) in double for the x the fast path answers (|x| >= 2^-26, x not a negative integer),
+// in the current rounding mode.
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double tgamma_fast_value_fma_at(
+    float x) noexcept {
+  using A = fused_arithmetic;
+  const double z = x;
+  const __m128d zv = _mm_set_sd(z);
+  const __m128d sign_mask = _mm_set_sd(-0.0);
+  const __m128d z_sign = _mm_and_pd(zv, sign_mask);
+  const double magnitude = _mm_cvtsd_f64(_mm_andnot_pd(sign_mask, zv));
+  const bool large = z >= 0.875;
+  const bool negative = z < 0;
+
+  // 1 + |x| is exact: x has at most 24 significant bits from 2^-26 up.
+  const double u = large ? z : 1 + magnitude;
+  const std::uint64_t ub = bits_of(u + 0.125);
+  const unsigned index = static_cast<unsigned>((ub >> 49) - (std::uint64_t{1023} << 3));
+  const gamma_interval& r = gamma_intervals[index];
+  const double t = u - r.c;
+  // D(t) with t's sign flipped below zero: the exponent of the reciprocal.
+  const double signed_t = _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(t), z_sign));
+  const double exponent = gamma_interval_quotient<A>(r, t) * signed_t;
+  const exp_parts e = exp_parts_fma(exponent);
+
+  // The reflection's pieces; computed on every call, used below zero.
+  const double n = _mm_cvtsd_f64(
+      _mm_round_sd(zv, zv, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+  const double d = z - n;  // exact
+  const double sine = sin_pi_over_pi<A>(d);
+  const std::uint64_t odd = static_cast<std::uint64_t>(static_cast<std::int64_t>(n)) & 1;
+
+  const std::uint64_t factor_bits =
+      negative ? bits_of(gamma_reciprocals.r[index]) ^ (odd << 63) : bits_of(r.gamma_c);
+  const double scaled = double_from_bits(factor_bits) * e.scale;
+  const double numerator = A::mul_add(scaled, e.p, scaled);
+  const double divisor = large ? 1.0 : negative ? sine : z;
+  return numerator / divisor;
+}
+
+// The same for the tools that measure it.
+QUORIN_MATH_FMA_TARGET inline double tgamma_fast_value_fma(float x) noexcept {
+  return tgamma_fast_value_fma_at(x);
+}
+
+// The FMA code path's margins: its own E_f, the same E_r.
+inline constexpr rounding_margin tgamma_margin_fma(
+    fma_margin_bound(fast_path_ranges::tgamma), fma_directed_margin_bound(fast_path_ranges::tgamma));
+inline constexpr double tgamma_nearest_bound_fma = fma_margin_bound(fast_path_ranges::tgamma);
+inline constexpr double tgamma_directed_bound_fma =
+    fma_directed_margin_bound(fast_path_ranges::tgamma);
+
+// tgamma_fast on the FMA code path: the same filters, guard and answers, the value above.
+// Inlined into the entry point's FMA variant (the tests call it through a pointer).
+[[gnu::always_inline, gnu::flatten]] QUORIN_MATH_FMA_TARGET inline bool tgamma_fast_fma(
+    float x, float& result) noexcept {
+  const std::uint32_t b = bits_of(x);
+  const std::uint32_t a = b & 0x7fffffff;
+  if (b < 0x80000000) {
+    if (a < 0x32800000) return false;  // from 2^-26
+    if (a >= tgamma_overflow_from) {
+      if (!tgamma_overflow_answered(b)) return false;  // NaN, (170, 172)
+      result = tgamma_overflow_value_fma(b);
+      return true;
+    }
+  } else {
+    if (a < 0x32800000 || a >= 0x42200000) return false;  // (-40, -2^-26]
+    if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
+  }
+  sse_flags_guard guard(x);
+  // From 24 on (x - 1)! is inexact as a double: the x87 unit rounds it.
+  if ((b & 0x1ffff) == 0 && b >= 0x41c00000 && b < 0x80000000 && float_is_integer(a) &&
+      !x87_rounds_like(guard.mode())) {
+    return false;
+  }
+  float narrowed = 0;
+  const double y = tgamma_fast_value_fma_at(x);
+  const bool nearest = guard.rounds_to_nearest();
+  const bool answered = nearest ? tgamma_margin_fma.narrow(y, narrowed)
+                                : tgamma_margin_fma.narrow_directed(y, narrowed);
+  if (!answered && b >= 0x80000000) {
+    const double bound = nearest ? tgamma_nearest_bound_fma : tgamma_directed_bound_fma;
+    if (tgamma_narrow_tiny(y, bound, guard.mode(), narrowed)) {
+      guard.restore_always(narrowed);
+      result = narrowed;
+      return true;
+    }
+  }
+  guard.restore(narrowed);
+  if (answered) result = narrowed;
+  return answered;
+}
+
+}  // namespace quorin::math::detail

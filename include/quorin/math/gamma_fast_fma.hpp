@@ -40,6 +40,27 @@ inline constexpr gamma_reciprocal_table gamma_reciprocals = [] {
   return t;
 }();
 
+// e^D = scale (1 + p) for D = q s, as exp_parts_fma computes it but with the product folded
+// into the reduction's first step (its shift rounds q (s 128/ln2) rather than D 128/ln2; k
+// may differ by one where those two straddle a rounding boundary, and r stays within the
+// polynomial's domain in every mode), and with ln2/128 as one double: k <= 1400 here
+// (|D| < 7.5), so k times its error, below 2^-61, adds below 2^-50.5 to r, where the one-step
+// reduction saves a fused step of the chain. r = D - k ln2/128 rounds once.
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline exp_parts tgamma_exp_parts_fma(
+    double q, double s) noexcept {
+  using namespace exp_constants;
+  constexpr double step = 0x1.62e42fefa39efp-8;  // ln2/128 rounded
+  const double* c = exp_fma_tables::remainder;
+  const double shifted = __builtin_fma(q, s * inverse_step, exp_shift);
+  const double k = shifted - exp_shift;  // exact
+  const double r = __builtin_fma(k, -step, q * s);
+  const std::uint64_t n = bits_of(shifted);
+  const double scale = double_from_bits(exp_fma_tables::scales.bits[n & 127] + (n << 45));
+  const double r2 = r * r;
+  const double p = __builtin_fma(r2, __builtin_fma(r2, c[2], __builtin_fma(r, c[1], c[0])), r);
+  return {scale, p};
+}
+
 // Gamma(x) in double for the x the fast path answers (|x| >= 2^-26, x not a negative integer),
 // in the current rounding mode.
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double tgamma_fast_value_fma_at(
@@ -61,8 +82,7 @@ inline constexpr gamma_reciprocal_table gamma_reciprocals = [] {
   const double t = u - r.c;
   // D(t) with t's sign flipped below zero: the exponent of the reciprocal.
   const double signed_t = _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(t), z_sign));
-  const double exponent = gamma_interval_quotient<A>(r, t) * signed_t;
-  const exp_parts e = exp_parts_fma(exponent);
+  const exp_parts e = tgamma_exp_parts_fma(gamma_interval_quotient<A>(r, t), signed_t);
 
   // The reflection's pieces; computed on every call, used below zero.
   const double n = _mm_cvtsd_f64(

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numeric>
 #include <string_view>
+#include <vector>
 
 #include "bit_patterns.hpp"
 #include "harness/fp_state.hpp"
@@ -16,6 +17,7 @@
 #include "quorin/math/entry_frames/lgammaf_frame.hpp"
 #include "quorin/math/entry_frames/tgammaf_frame.hpp"
 #include "quorin/math/gamma_fast.hpp"
+#include "quorin/math/gamma_fast_fma.hpp"
 #include "quorin_math_c99f.h"
 #include "unary_cases.hpp"
 
@@ -297,6 +299,13 @@ float (*exported_of(std::string_view name))(float) {
   return name == "tgammaf" ? quorin_tgammaf : quorin_lgammaf;
 }
 
+// tgammaf's fast paths: the generic one, and the FMA variant where the processor has it.
+std::vector<bool (*)(float, float&)> tgamma_fast_paths() {
+  std::vector<bool (*)(float, float&)> paths = {detail::tgamma_fast};
+  if (detail::processor_has_fma_avx2()) paths.push_back(detail::tgamma_fast_fma);
+  return paths;
+}
+
 void expect_same_as_reference(float (*f)(float), reference_result (*reference)(float),
                               float x, const char* what) {
   const reference_result expected = reference(x);
@@ -384,8 +393,11 @@ TEST(GammaFastPaths, OverflowTakesTheValueOfEachMode) {
     const float expected[] = {c.nearest, c.downward, c.upward, c.toward_zero};
     for (int mode = 0; mode < 4; ++mode) {
       const held_state hold(quorin_harness::all_fp_states[mode]);
-      float answer;
-      ASSERT_TRUE(detail::tgamma_fast(c.x, answer)) << std::hexfloat << c.x;
+      for (bool (*fast)(float, float&) : tgamma_fast_paths()) {
+        float answer;
+        ASSERT_TRUE(fast(c.x, answer)) << std::hexfloat << c.x;
+        EXPECT_EQ(bits_of(answer), bits_of(expected[mode])) << std::hexfloat << c.x;
+      }
       float result;
       const int error = errno_after([&] { result = quorin_tgammaf(c.x); });
       EXPECT_EQ(bits_of(result), bits_of(expected[mode]))
@@ -428,7 +440,9 @@ TEST(GammaFastPaths, DeclineTheFactorialsWhenTheX87ModeDiffers) {
         float answer;
         if (sse != x87 && k >= 24) {
           if (k < 36) {
-            EXPECT_FALSE(detail::tgamma_fast(x, answer)) << k << " " << sse << x87;
+            for (bool (*fast)(float, float&) : tgamma_fast_paths()) {
+              EXPECT_FALSE(fast(x, answer)) << k << " " << sse << x87;
+            }
           }
           EXPECT_FALSE(detail::lgamma_fast(x, answer)) << k << " " << sse << x87;
         }
@@ -451,11 +465,17 @@ TEST(GammaFastPaths, AnswerTinyResultsOnTheSubnormalGrid) {
     for (std::uint32_t b = bits_of(-34.0f); b < bits_of(-40.0f); b += 4099) {
       const float x = float_from_bits(b);
       if (std::floor(x) == x) continue;
-      float answer;
-      if (detail::tgamma_fast(x, answer) && std::fabs(answer) < 0x1p-126f) ++answered;
+      for (bool (*fast)(float, float&) : tgamma_fast_paths()) {
+        float answer;
+        if (fast(x, answer)) {
+          const reference_result expected = tgamma_reference(x);
+          EXPECT_EQ(bits_of(answer), expected.bits) << std::hexfloat << x << " in " << s.name;
+          if (std::fabs(answer) < 0x1p-126f) ++answered;
+        }
+      }
       expect_same_as_reference(quorin_tgammaf, tgamma_reference, x, s.name);
     }
-    EXPECT_GT(answered, 200) << s.name;
+    EXPECT_GT(answered, 200 * static_cast<int>(tgamma_fast_paths().size())) << s.name;
   }
 }
 

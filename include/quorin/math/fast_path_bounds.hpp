@@ -352,8 +352,10 @@ inline constexpr error_bound tgamma_bound = {0x1p-47, 0x1.8p-46};
 // 18 x the largest E_r (2^-48.19, toward zero).
 inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
-// The FMA variant (gamma_fast_fma.hpp): PROVISIONAL.
-inline constexpr fma_bounds tgamma_fma = {0x1p-47, 0x1p-45, 0x1p-45, 0x1p-45};
+// The FMA variant (gamma_fast_fma.hpp): the same table with fused steps, its own exponential
+// (exp_fused's polynomial, 2^-48.23 on ln2/256 and 2^-47.47 on the ln2/128 that a directed
+// mode's shift reaches), the reciprocal tables and one product for 1/q. SAMPLED.
+inline constexpr fma_bounds tgamma_fma = {0x1p-46, 0x1p-45, 0x1p-45, 0x1p-45};
 inline constexpr answered_range tgamma[] = {
     {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound, tgamma_directed, false, 1,
      0, 0, tgamma_fma},

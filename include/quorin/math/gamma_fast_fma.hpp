@@ -3,18 +3,18 @@
 // laid out for the dependency chain rather than for the fewest operations. For code compiled
 // with QUORIN_MATH_FMA_TARGET only.
 //
-// One text for every argument and every rounding mode, with no branch between the signs (on
-// mixed arguments the generic path mispredicts it about every other call):
+// One text for every argument and every rounding mode:
 //   u = x from 7/8 up and 1 + |x| below it, one interval's D(t) with t = u - c, and
 //   Gamma(x) = f e^(+-D) / q with
-//     x >= 7/8      f = Gamma(c),              e^D,    q = 1 (exact)
+//     x >= 7/8      f = Gamma(c),              e^D,    q = 1 (no division)
 //     0 < x < 7/8   f = Gamma(c),              e^D,    q = x
 //     x < 0         f = (-1)^n / Gamma(c),     e^-D,   q = sin(pi d) / pi, x = n + d
-//   (reflection with 1/Gamma(1 - x) = e^-D / Gamma(c)), so the one division ends every chain
-//   and the sine runs beside the exponential instead of before a second division.
+//   (reflection with 1/Gamma(1 - x) = e^-D / Gamma(c)), so that the sine and the reciprocal
+//   of q run beside the exponential and the chain ends in one product.
 // The nearest integer comes from roundsd with its own rounding to nearest, exact and the same
-// in every mode; exp_parts_fma's reduction is exact in every mode. The division by Gamma(c)
-// is a table of its reciprocals rounded once, whose error the FMA rows measure with the rest.
+// in every mode; the exponential's reduction (tgamma_exp_parts_fma) keeps its remainder on
+// the polynomial's domain in every mode. The division by Gamma(c) is a table of reciprocals
+// rounded once, and 1/q one more rounding: the FMA rows measure them with the rest.
 #pragma once
 
 #include <immintrin.h>
@@ -85,8 +85,8 @@ inline constexpr gamma_reciprocal_table gamma_reciprocals = [] {
   const exp_parts e = tgamma_exp_parts_fma(gamma_interval_quotient<A>(r, t), signed_t);
 
   // The reflection's pieces; computed on every call, used below zero.
-  const double n = _mm_cvtsd_f64(
-      _mm_round_sd(zv, zv, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+  const double n =
+      _mm_cvtsd_f64(_mm_round_sd(zv, zv, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
   const double d = z - n;  // exact
   const double sine = sin_pi_over_pi<A>(d);
   const std::uint64_t odd = static_cast<std::uint64_t>(static_cast<std::int64_t>(n)) & 1;
@@ -95,8 +95,10 @@ inline constexpr gamma_reciprocal_table gamma_reciprocals = [] {
       negative ? bits_of(gamma_reciprocals.r[index]) ^ (odd << 63) : bits_of(r.gamma_c);
   const double scaled = double_from_bits(factor_bits) * e.scale;
   const double numerator = A::mul_add(scaled, e.p, scaled);
-  const double divisor = large ? 1.0 : negative ? sine : z;
-  return numerator / divisor;
+  // Below 7/8 the reciprocal of the divisor, which is ready long before the numerator: the
+  // division runs beside the exponential, and the chain ends in a product.
+  if (large) return numerator;
+  return numerator * (1 / (negative ? sine : z));
 }
 
 // The same for the tools that measure it.
@@ -106,7 +108,8 @@ QUORIN_MATH_FMA_TARGET inline double tgamma_fast_value_fma(float x) noexcept {
 
 // The FMA code path's margins: its own E_f, the same E_r.
 inline constexpr rounding_margin tgamma_margin_fma(
-    fma_margin_bound(fast_path_ranges::tgamma), fma_directed_margin_bound(fast_path_ranges::tgamma));
+    fma_margin_bound(fast_path_ranges::tgamma),
+    fma_directed_margin_bound(fast_path_ranges::tgamma));
 inline constexpr double tgamma_nearest_bound_fma = fma_margin_bound(fast_path_ranges::tgamma);
 inline constexpr double tgamma_directed_bound_fma =
     fma_directed_margin_bound(fast_path_ranges::tgamma);
@@ -125,7 +128,7 @@ inline constexpr double tgamma_directed_bound_fma =
       return true;
     }
   } else {
-    if (a < 0x32800000 || a >= 0x42200000) return false;  // (-40, -2^-26]
+    if (a < 0x32800000 || a >= 0x42200000) return false;       // (-40, -2^-26]
     if (a >= 0x3f800000 && float_is_integer(a)) return false;  // poles
   }
   sse_flags_guard guard(x);

@@ -26,8 +26,8 @@
 //
 // lgammaf runs the same text on both code paths: its kernels are templated on the arithmetic
 // (arithmetic_policy.hpp), plain double steps on the generic path and fused ones on the FMA
-// path, with that path's own E_f and the same rounding test; tgammaf's FMA variant is its
-// overflow answer only.
+// path, with that path's own E_f and the same rounding test; tgammaf's FMA variant
+// (gamma_fast_fma.hpp) runs these kernels with fused steps in an evaluation of its own.
 //
 // Both functions leave the caller's exception flags as they found them. The arithmetic here is
 // SSE double and float only, and on the inputs it answers it raises no flag but inexact (no

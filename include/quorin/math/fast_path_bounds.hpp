@@ -354,7 +354,12 @@ inline constexpr directed_bounds tgamma_directed = {
     {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}, {0x1p-45, 0x1p-44}};
 // The FMA variant (gamma_fast_fma.hpp): the same table with fused steps, its own exponential
 // (exp_fused's polynomial, 2^-48.23 on ln2/256 and 2^-47.47 on the ln2/128 that a directed
-// mode's shift reaches), the reciprocal tables and one product for 1/q. SAMPLED.
+// mode's shift reaches), the reciprocal tables and one product for 1/q. By analysis about
+// 2^-47.0 in round-to-nearest (the polynomial, D's rounding and evaluation, the one-step
+// reduction's constant, five roundings) and 2^-46.2 in the directed modes. Measured on every
+// 16th float of each range in each mode (full sweep pending): largest E_f 2^-47.55 in
+// round-to-nearest ([7/8, 35.04), next to 32), 2^-46.73 upward on (-40, -1], at most
+// 2^-46.85 downward and 2^-46.78 toward zero; rows 2.9 and 3.3 x those.
 inline constexpr fma_bounds tgamma_fma = {0x1p-46, 0x1p-45, 0x1p-45, 0x1p-45};
 inline constexpr answered_range tgamma[] = {
     {"[2^-26, 7/8)", 0x1p-26f, 0x1.bffffep-1f, false, tgamma_bound, tgamma_directed, false, 1,

@@ -397,11 +397,6 @@ inline double lgamma_table(double u) noexcept {
   return A::mul_add(gamma_interval_quotient<A>(r, t), t, r.ln_gamma_c);
 }
 
-// ln Gamma(u) for u >= 7/8.
-template <class A = plain_arithmetic>
-inline double lgamma_positive(double u) noexcept {
-  return u < 16 ? lgamma_table<A>(u) : lgamma_stirling<A>(u);
-}
 
 // The nearest integer n to z (|z| < 2^51) as its parity, and d = z - n exactly.
 struct nearest_integer {
@@ -664,17 +659,18 @@ inline double lgamma_tiny_fast_value(double z) noexcept {
   return -quick_log(z) - euler_gamma * z;
 }
 
-// ln z for 2^-26 <= z < 7/8 on quick_log's reduction (m - c exact, one rounding of r), with
-// quick_log1p's polynomial of degree 5, relative error below 2^-48.18 of ln(1 + r) <= 2^-8:
-// absolute below 2^-56, where quick_log's degree 4 errs by 2^-46.13, too much next to 7/8,
-// where ln Gamma(z) = 0.083. e ln2 rounds by at most 2^-49 at e = -26, against |ln z| = 18
-// there; from z = 0x1.6ap-1 up e is 0 and only ln c and the sums round. About half of
-// log_kernel_short's instructions, whose 2^-60 this range has no use for.
-inline double lgamma_below_log(double z) noexcept {
-  const quick_log_interval in = quick_log_interval_of(z);
+// ln v for a positive normal v on quick_log's reduction (m - c exact, one rounding of r),
+// with quick_log1p's polynomial of degree 5, relative error below 2^-48.18 of ln(1 + r) with
+// |r| <= 2^-8: absolute below 2^-56 before the sums, where quick_log's degree 4 errs by
+// 2^-46.13. e ln2 rounds by half an ulp of it, against |ln v| about as large. Below 7/8 it is
+// enough next to 7/8, where ln Gamma(z) = 0.083 (e is 0 from 0x1.6ap-1 up, and only ln c and
+// the sums round); below zero, for both logarithms, against |A| >= ln pi and ln u - 1 >= 1.77.
+// About half of log_kernel_short's instructions, whose 2^-60 these callers have no use for.
+inline double lgamma_log(double v) noexcept {
+  const quick_log_interval in = quick_log_interval_of(v);
   const kernel_tables::quick_log_entry& entry = in.entry;
   // Subtracting e from the exponent field scales by 2^-e exactly.
-  const double m = double_from_bits(bits_of(z) - (static_cast<std::uint64_t>(in.e) << 52));
+  const double m = double_from_bits(bits_of(v) - (static_cast<std::uint64_t>(in.e) << 52));
   const double r = (m - entry.c) * entry.inv_c;
   return (static_cast<double>(in.e) * quick_log_ln2 + entry.log_c) +
          quick_log1p_polynomial(r, quick_log1p_coefficients);
@@ -684,7 +680,7 @@ inline double lgamma_below_log(double z) noexcept {
 // polynomial and the logarithm are two independent chains. The result lies in [0.083, 18.1].
 template <class A = plain_arithmetic>
 inline double lgamma_below_fast_value(double z) noexcept {
-  return lgamma_table<A>(1 + z) - lgamma_below_log(z);
+  return lgamma_table<A>(1 + z) - lgamma_log(z);
 }
 
 // ln Gamma(z) for 7/8 <= z < 2^122.
@@ -713,11 +709,12 @@ inline double lgamma_positive_fast_value(double z) noexcept {
 template <bool Directed, class A = plain_arithmetic>
 inline double lgamma_negative_fast_value(double z, double offset, double& terms) noexcept {
   const nearest_integer n = split_nearest_integer_in<Directed>(z, offset);
-  // d has at most 24 significant bits, so the logarithm's reduction is exact.
   const double v = n.d * n.d;
   const double a_term =
-      A::mul_add(log_sin_pi_ratio_quotient<A>(v), v, log_kernel_short_in<A>(std::fabs(n.d)));
-  const double b_term = lgamma_positive<A>(1 - z);
+      A::mul_add(log_sin_pi_ratio_quotient<A>(v), v, lgamma_log(std::fabs(n.d)));
+  // 1 - z is exact (|z| < 2^23).
+  const double u = 1 - z;
+  const double b_term = u < 16 ? lgamma_table<A>(u) : lgamma_stirling<A>(u, lgamma_log(u));
   terms = std::fabs(a_term) + std::fabs(b_term);
   return -(a_term + b_term);
 }

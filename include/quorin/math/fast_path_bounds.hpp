@@ -374,6 +374,10 @@ inline constexpr directed_bounds lgamma_positive_directed = {
     {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}, {0x1p-45, 0x1p-45}};
 // [2^-40, 2^-26) measured on every float in all four modes: E_f at most 2^-49.24 (toward
 // zero), E_r at most 2^-51.97 (x4: 2^-49.97).
+// [2^-26, 7/8) on the shorter logarithm (lgamma_log), measured on every 64th float in each
+// mode on both paths (full sweep pending): largest E_f 2^-50.88 / -50.98 (generic / FMA) in
+// round-to-nearest and 2^-50.16 on both directed (toward zero), 29 and 36 times below the
+// bounds.
 //
 // The FMA code path: the same kernels with fused steps, each rounding once where the generic
 // path rounds twice, and the same quick_log, so the generic bounds' analysis holds for it as
@@ -404,6 +408,11 @@ inline constexpr directed_bounds lgamma_negative_directed = {
 // The FMA code path, relative to |A| + |B| as above: the generic analysis, fused steps
 // rounding once where it rounds twice. Measured on every 256th float of both ranges in each
 // mode (full sweep pending): largest E_f 2^-51.09 in round-to-nearest, 2^-49.99 directed.
+// Both logarithms on the shorter one (lgamma_log), measured again in each mode on both paths,
+// [-16, -2] on every float on the generic path and (-2^23, -2^-26] on every 64th float
+// (full sweeps pending): largest E_f 2^-50.72 / -50.58 (generic / FMA) in round-to-nearest,
+// 2^-49.83 / -49.52 directed (upward on the FMA path, on (-2^23, -2^-26]), 5.4 and 11 times
+// below the bounds; on every float of [-16, -2] (generic) 2^-51.10 and 2^-50.09.
 inline constexpr fma_bounds lgamma_negative_fma = {0x1p-48, 0x1p-46, 0x1p-46, 0x1p-46};
 inline constexpr answered_range lgamma_negative[] = {
     {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound,

@@ -397,7 +397,6 @@ inline double lgamma_table(double u) noexcept {
   return A::mul_add(gamma_interval_quotient<A>(r, t), t, r.ln_gamma_c);
 }
 
-
 // The nearest integer n to z (|z| < 2^51) as its parity, and d = z - n exactly.
 struct nearest_integer {
   double d;

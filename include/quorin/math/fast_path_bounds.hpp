@@ -408,11 +408,11 @@ inline constexpr directed_bounds lgamma_negative_directed = {
 // The FMA code path, relative to |A| + |B| as above: the generic analysis, fused steps
 // rounding once where it rounds twice. Measured on every 256th float of both ranges in each
 // mode (full sweep pending): largest E_f 2^-51.09 in round-to-nearest, 2^-49.99 directed.
-// Both logarithms on the shorter one (lgamma_log), measured again in each mode on both paths,
-// [-16, -2] on every float on the generic path and (-2^23, -2^-26] on every 64th float
-// (full sweeps pending): largest E_f 2^-50.72 / -50.58 (generic / FMA) in round-to-nearest,
-// 2^-49.83 / -49.52 directed (upward on the FMA path, on (-2^23, -2^-26]), 5.4 and 11 times
-// below the bounds; on every float of [-16, -2] (generic) 2^-51.10 and 2^-50.09.
+// Both logarithms on the shorter one (lgamma_log), measured again in each mode on both paths:
+// [-16, -2] on every float, largest E_f 2^-51.10 / -51.24 (generic / FMA) in round-to-nearest
+// and 2^-50.09 / -50.16 directed; (-2^23, -2^-26] on every 64th float (full sweep pending),
+// 2^-50.72 / -50.58 and 2^-49.83 / -49.52 (upward on the FMA path), 5.4 and 11 times below
+// the bounds.
 inline constexpr fma_bounds lgamma_negative_fma = {0x1p-48, 0x1p-46, 0x1p-46, 0x1p-46};
 inline constexpr answered_range lgamma_negative[] = {
     {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound,

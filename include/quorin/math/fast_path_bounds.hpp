@@ -241,9 +241,9 @@ inline constexpr answered_range cbrt[] = {
      0x1.fffffep+2f, {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43}},
 };
 
-// The reference's branches, each a range. asinh_imp is exactly odd (it reflects), and so is
-// atanh_imp below 0.5, so their positive floats stand for the negative ones; atanh_imp is not
-// from 0.5 up, where each sign is a range of its own.
+// The reference's branches, each a range. asinh_imp is exactly odd (it reflects), so its
+// positive floats stand for the negative ones; atanh_imp is not in the directed modes, so
+// each sign of atanh is a range of its own.
 // In the directed modes E_f is twice the nearest bound: the approximations' error is the
 // same and each rounding at most doubles (measured: within 2^-0.1 of the nearest figure).
 // E_r in the directed modes, the largest of the three modes on any range up to 2^26, on
@@ -318,12 +318,15 @@ inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_d
 // atanh's two lanes sum e ln2 + ln c + r before the polynomial's part and end on one step
 // with the factors 1/2 and -1/2 folded in: one rounding more than before, 2^-53 of each
 // logarithm, under the bounds. Its E_f on every float of each range, nearest / downward /
-// upward / toward zero (the value is exactly odd in every mode, so the positive floats of
-// [2^-13, 0.5) stand for the negative ones; both signs from 0.5 up give the same figures):
+// upward / toward zero (the value is exactly odd in every mode; both signs give the same
+// figures):
 // [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36, [0.5, 1 - 2^-20] 2^-50.98 / -50.94 /
 // -51.09 / -50.11. E_r, measured again with it: [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 /
 // -51.41, -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 / -52.00, [0.5, 1 - 2^-20] 2^-52.41 /
-// -51.41 / -51.41 / -51.41.
+// -51.41 / -51.41 / -51.41. On the negative floats below 0.5, -[2^-13, 0.5), E_r is
+// 2^-52.01 / -51.47 / -51.48 / -51.41 (every float, each mode): larger than the positive
+// ones' in the two directed modes that differ, yet 4 times the largest, 2^-49.41, stays
+// under the directed E_r bound 2^-47, and 2^-50.01 under the nearest one.
 // atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. Its fused steps
 // round once where the plain ones round twice; measured on every float, nearest / downward /
 // upward / toward zero: [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36 (the polynomial's
@@ -332,7 +335,9 @@ inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_d
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
-    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed, false, 1, 0,
+    {"-[2^-13, 0.5)", -0x1.fffffep-2f, -0x1p-13f, false, atanh_bound, atanh_directed, false, 1,
+     0, 0, atanh_fma},
+    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, false, atanh_bound, atanh_directed, false, 1, 0,
      0, atanh_fma},
     {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed, false, 1,
      0, 0, atanh_fma},

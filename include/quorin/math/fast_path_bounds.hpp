@@ -318,27 +318,30 @@ inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_d
 // atanh's two lanes sum e ln2 + ln c + r before the polynomial's part and end on one step
 // with the factors 1/2 and -1/2 folded in: one rounding more than before, 2^-53 of each
 // logarithm, under the bounds. Its E_f on every float of each range, nearest / downward /
-// upward / toward zero (the value is exactly odd in every mode; both signs give the same
-// figures):
+// upward / toward zero (the value is exactly odd in every mode, so the positive floats of
+// [2^-13, 0.5) stand for the negative ones; both signs from 0.5 up give the same figures):
 // [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36, [0.5, 1 - 2^-20] 2^-50.98 / -50.94 /
 // -51.09 / -50.11. E_r, measured again with it: [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 /
 // -51.41, -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 / -52.00, [0.5, 1 - 2^-20] 2^-52.41 /
-// -51.41 / -51.41 / -51.41. On the negative floats below 0.5, -[2^-13, 0.5), E_r is
-// 2^-52.01 / -51.47 / -51.48 / -51.41 (every float, each mode): larger than the positive
-// ones' in the two directed modes that differ, yet 4 times the largest, 2^-49.41, stays
-// under the directed E_r bound 2^-47, and 2^-50.01 under the nearest one.
+// -51.41 / -51.41 / -51.41.
 // atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. Its fused steps
 // round once where the plain ones round twice; measured on every float, nearest / downward /
 // upward / toward zero: [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36 (the polynomial's
 // own error, next to 1 in the lanes, sets it on both paths), [0.5, 1 - 2^-20] 2^-51.18 /
 // -51.02 / -51.18 / -50.18, both signs.
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
+// Below 0.5 the FMA variant's r = m (1/c) - 1 carries 1/c's rounding, 2^-53 absolute in each
+// logarithm where c is not 1 (|x| from 2^-9 up), against atanh x >= 2^-9: measured
+// (stride 257, every mode, both signs) 2^-46.64 at most, next to |x| = 3/2^9.
+inline constexpr fma_bounds atanh_fma_below_half = {0x1.8p-46, 0x1.8p-46, 0x1.8p-46, 0x1.8p-46};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
+    // Each sign a range of its own: the reference is not exactly odd in the directed modes
+    // here, so its E_r is measured on the negative floats too.
     {"-[2^-13, 0.5)", -0x1.fffffep-2f, -0x1p-13f, false, atanh_bound, atanh_directed, false, 1,
-     0, 0, atanh_fma},
+     0, 0, atanh_fma_below_half},
     {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, false, atanh_bound, atanh_directed, false, 1, 0,
-     0, atanh_fma},
+     0, atanh_fma_below_half},
     {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed, false, 1,
      0, 0, atanh_fma},
     {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed, false, 1, 0,

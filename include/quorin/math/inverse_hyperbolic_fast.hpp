@@ -28,8 +28,9 @@
 // the directed modes only, round-to-nearest keeping the polynomial under the margin).
 //
 // The reductions are exact in every rounding mode: quick_log and atanh's two lanes cut their
-// argument on its bits and form m - c exactly (Sterbenz), 1 + x, 1 - x, x - 1 and the
-// squares of floats are exact, and no round-to-integer shift is used. In a directed mode
+// argument on its bits, quick_log forms m - c exactly and atanh m (1/c) - 1 from the rounded
+// product exactly (Sterbenz, both), 1 + x, 1 - x, x - 1 and the squares of floats are
+// exact, and no round-to-integer shift is used. In a directed mode
 // each remaining rounding may err by a whole unit, which the directed bounds
 // (fast_path_bounds.hpp) allow for. None of it runs on the x87 unit, nor does the covered
 // part of the reference (C library log and sqrt on doubles, and double arithmetic).
@@ -126,9 +127,9 @@ inline double quick_log_padded(double v) noexcept {
 
 // The margins' bounds (fast_path_bounds.hpp), per function over all its ranges: E_f above
 // quick_log's 2^-46.1 absolute against the smallest logarithm each takes (acosh 2^-45,
-// asinh 2^-42, atanh 2^-47.68), E_r 2^-49 for all three. The sums are margins of 2^8.1,
-// 2^11 and 57 units of the last place. In the directed modes the bounds are larger (E_f
-// doubled, E_r per mode), one margin for the three.
+// asinh 2^-42; atanh 2^-44 from 1/c's rounding below 0.5), E_r 2^-49 for all three. The sums
+// are margins of 2^8.1, 2^11 and 2^9 units of the last place. In the directed modes the
+// bounds are larger (E_f doubled, E_r per mode), one margin for the three.
 
 // acosh next to 1, x - 1 = y < 2^-5: acosh(1 + y) = sqrt(2y) (1 + y q(y)), with q of degree
 // 4 (tools/approximations/acosh_near_one.sollya, relative error below 2^-52.75). y and 2y are
@@ -197,7 +198,7 @@ inline double asinh_fast_value(float x) noexcept {
 
 // atanh x = (ln(1 + x) - ln(1 - x)) / 2: 1 + x and 1 - x are exact, and the two logarithms
 // have opposite signs, so the difference adds magnitudes and keeps their relative error. Both
-// run side by side in the two lanes of one register, each quick_log1p's reduction, table and
+// run side by side in the two lanes of one register, each on quick_log1p's table and
 // polynomial, with no division, whose latency would stand before the table lookup. The
 // constants are memory operands of the vector instructions (no 64-bit immediates moved into
 // lanes), and the chain after r is short: e ln2 + ln c + r is formed while the polynomial
@@ -212,21 +213,20 @@ struct atanh_pair_constants {
   double_pair lane_sign;        // -0 in the second: 1 + x, 1 - x
   __m128i low_end;              // quick_log_low_end in both lanes
   __m128i exponent_field;       // the 12 bits of sign and exponent
-  __m128i entry_bytes;          // 255 << 5: the byte offset of a 32-byte entry
+  __m128i entry_bytes;          // 255 << 4: the byte offset of a 16-byte entry
   double_pair coefficients[4];  // quick_log1p's r^2 .. r^5 times 1/2 and -1/2
   double_pair ln2;
   double_pair halves;           // 1/2, -1/2
   double_pair lane_factors;     // 1, -1: the FMA variant forms 1 + x, 1 - x in one step
 };
 
-// quick_log's table padded to 32 bytes an entry, atanh's own copy (both code paths read it):
-// the entry's byte offset is then a shift and a mask of the lane, in the vector unit, and
-// the address a base and that offset, with no multiplication by 24 on the path to the loads.
+// The two values of quick_log's table that atanh reads, 1/c and ln c, 16 bytes an entry, in
+// atanh's own copy (both code paths read it): the entry's byte offset is then a shift and a
+// mask of the lane, in the vector unit, and the address a base and that offset, with no
+// multiplication by 24 on the path to the loads.
 struct atanh_entry {
-  double c;
   double inv_c;
   double log_c;
-  double unused;
 };
 struct atanh_table {
   atanh_entry entries[256];
@@ -242,7 +242,7 @@ alignas(16) inline constexpr atanh_pair_constants atanh_pair_values = {
     double_pair{0.0, -0.0},
     both_words(quick_log_low_end),
     both_words(0xfff0000000000000ull),
-    both_words(255u << 5),
+    both_words(255u << 4),
     {halved(quick_log1p_coefficients[0]), halved(quick_log1p_coefficients[1]),
      halved(quick_log1p_coefficients[2]), halved(quick_log1p_coefficients[3])},
     both_lanes(quick_log_ln2),
@@ -253,7 +253,7 @@ constexpr atanh_table pad_atanh_table() noexcept {
   atanh_table t{};
   for (int i = 0; i < 256; ++i) {
     const quick_log_entry& e = quick_log_reduction[i];
-    t.entries[i] = {e.c, e.inv_c, e.log_c, 0};
+    t.entries[i] = {e.inv_c, e.log_c};
   }
   return t;
 }
@@ -261,13 +261,11 @@ alignas(64) inline constexpr atanh_table atanh_reduction = pad_atanh_table();
 constexpr bool same_as_quick_log(const atanh_table& t) noexcept {
   for (int i = 0; i < 256; ++i) {
     const quick_log_entry& e = quick_log_reduction[i];
-    if (t.entries[i].c != e.c || t.entries[i].inv_c != e.inv_c || t.entries[i].log_c != e.log_c) {
-      return false;
-    }
+    if (t.entries[i].inv_c != e.inv_c || t.entries[i].log_c != e.log_c) return false;
   }
   return true;
 }
-static_assert(sizeof(atanh_entry) == 32 && same_as_quick_log(atanh_reduction));
+static_assert(sizeof(atanh_entry) == 16 && same_as_quick_log(atanh_reduction));
 }  // namespace kernel_tables
 
 // {1 + x, 1 - x}, both exact.
@@ -277,7 +275,7 @@ inline double_pair atanh_pair_argument(const atanh_pair_constants& k, double x) 
 
 // u = {1 + x, 1 - x} = 2^e m lane by lane, m formed in the exponent field, and each lane's
 // entry (bits 44 .. 51 of u's offset from quick_log_low_end pick it, as quick_log_interval_of
-// does; bits 39 .. 51 under the mask are 32 times it). The two transfers of the byte offsets
+// does; bits 40 .. 51 under the mask are 16 times it). The two transfers of the byte offsets
 // to the address unit are the only scalar steps.
 struct atanh_pair_reduced {
   double_pair e;
@@ -294,7 +292,7 @@ inline atanh_pair_reduced atanh_pair_reduction(const atanh_pair_constants& k,
   const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, _mm_and_si128(offset, k.exponent_field)));
   // e itself is the upper half of each lane shifted by 20 more, arithmetically.
   const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
-  const __m128i bytes = _mm_and_si128(_mm_srli_epi64(offset, 39), k.entry_bytes);
+  const __m128i bytes = _mm_and_si128(_mm_srli_epi64(offset, 40), k.entry_bytes);
   const char* base = reinterpret_cast<const char*>(kernel_tables::atanh_reduction.entries);
   const auto* low = reinterpret_cast<const atanh_entry*>(
       base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)));
@@ -305,10 +303,12 @@ inline atanh_pair_reduced atanh_pair_reduction(const atanh_pair_constants& k,
 inline double atanh_fast_value(float x) noexcept {
   const atanh_pair_constants& k = *opaque_address(&kernel_tables::atanh_pair_values);
   const atanh_pair_reduced in = atanh_pair_reduction(k, atanh_pair_argument(k, double{x}));
-  const double_pair c = _mm_loadh_pd(_mm_load_sd(&in.low->c), &in.high->c);
   const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&in.low->inv_c), &in.high->inv_c);
   const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&in.low->log_c), &in.high->log_c);
-  const double_pair r = (in.m - c) * inv_c;  // m - c exact (Sterbenz): one rounding
+  // r = m (1/c) - 1: the product, within 2^-7 of 1, rounds once and the subtraction is
+  // exact (Sterbenz); with 1/c's own rounding that is 2^-52 absolute or so in each logarithm
+  // where c is not 1 (|x| from 2^-9 up), and none next to 1, where c = 1. No c to load.
+  const double_pair r = in.m * inv_c - k.one;
   const double_pair r2 = r * r;
   const double_pair r4 = r2 * r2;
   const double_pair* p = k.coefficients;

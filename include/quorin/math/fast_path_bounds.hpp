@@ -313,27 +313,27 @@ static_assert(sizeof asinh == sizeof asinh_series + sizeof asinh_directed);
 
 // atanh runs its two lanes on x itself, {1 + x, 1 - x}: exactly odd rounding to nearest or
 // toward zero, not downward or upward, and the reference is not odd in the directed modes,
-// so each sign is a range of its own and every figure below is the larger of the two signs.
-// From 0.5 up: E_f as before the lanes took x's sign (one step sums e ln2 + ln c + r and the
-// factors 1/2 and -1/2 are folded in), nearest / downward / upward / toward zero
-// 2^-50.98 / -50.94 / -51.09 / -50.11; E_r -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 /
-// -52.00, [0.5, 1 - 2^-20] 2^-52.41 / -51.41 / -51.41 / -51.41 (every float, each mode).
+// so each sign is a range of its own and every figure below is the larger of the two signs,
+// measured on every float in each mode. From 0.5 up (one step sums e ln2 + ln c + r, and
+// the factors 1/2 and -1/2 are folded in): E_f nearest / downward / upward / toward zero
+// 2^-50.71 / -49.73 / -49.81 / -49.82; E_r -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 /
+// -52.00, [0.5, 1 - 2^-20] 2^-52.41 / -51.41 / -51.41 / -51.41.
 inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
 inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
 inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
                                                    atanh_directed_bound};
 // The FMA variant from 0.5 up: the plain evaluation's bounds, per mode (measured on every
-// float 2^-51.18 / -51.02 / -51.18 / -50.18, both signs).
+// float 2^-50.87 / -50.29 / -50.18 / -50.18).
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
 // Below 0.5 r = m (1/c) - 1 carries 1/c's rounding (2^-53) and, on the generic path, the
 // product's (half a unit, a whole one in a directed mode) in each logarithm where c is not
 // 1, that is from |x| = 2^-9 up (next to 1, c = 1 and r is exact): against atanh x >= 2^-9,
 // 2^-44.2 in round-to-nearest and 2^-43.6 in a directed mode at most, with the polynomial's
-// 2^-48.2 on top. Measured on the generic path (stride 257, both signs) 2^-44.69 / -44.21 /
-// -43.83 / -44.23; on the FMA path, which rounds m (1/c) - 1 once, 2^-46.64 at most in each
-// mode (next to |x| = 3/2^9). E_r: -[2^-13, 0.5) 2^-52.01 / -51.47 / -51.48 / -51.41 and
-// [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 / -51.41 on every float in each mode: 4 times the
-// largest, 2^-49.41, under the directed bound 2^-47, and 2^-50.01 under the nearest 2^-49.
+// 2^-48.2 on top. Measured on the generic path 2^-44.66 / -44.19 / -43.82 / -44.20 (next to
+// |x| = 2^-9); on the FMA path, which rounds m (1/c) - 1 once, 2^-46.66 / -46.65 / -46.65 /
+// -46.64 (next to |x| = 3/2^9). E_r: -[2^-13, 0.5) 2^-52.01 / -51.47 / -51.48 / -51.41 and
+// [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 / -51.41: 4 times the largest, 2^-49.41, under
+// the directed bound 2^-47, and 2^-50.01 under the nearest 2^-49.
 inline constexpr error_bound atanh_below_half_bound = {0x1p-44, 0x1p-49};
 inline constexpr error_bound atanh_below_half_directed_bound = {0x1.8p-44, 0x1p-47};
 inline constexpr directed_bounds atanh_below_half_directed = {atanh_below_half_directed_bound,

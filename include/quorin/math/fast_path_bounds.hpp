@@ -388,7 +388,7 @@ inline constexpr directed_bounds lgamma_positive_directed = {
 // zero), E_r at most 2^-51.97 (x4: 2^-49.97).
 // [2^-26, 7/8) on the shorter logarithm (lgamma_log), measured on every float in each mode
 // on both paths: largest E_f 2^-50.81 / -50.73 (generic / FMA) in round-to-nearest and
-// 2^-50.15 on both directed (toward zero), 25 and 36 times below the bounds.
+// 2^-50.15 on both directed (toward zero), 26 and 35 times below the bounds.
 //
 // The FMA code path: the same kernels with fused steps, each rounding once where the generic
 // path rounds twice, and the same quick_log, so the generic bounds' analysis holds for it as

@@ -422,7 +422,7 @@ inline constexpr directed_bounds lgamma_negative_directed = {
 // Both logarithms on the shorter one (lgamma_log), measured again in each mode on both paths:
 // [-16, -2] on every float, largest E_f 2^-51.10 / -51.24 (generic / FMA) in round-to-nearest
 // and 2^-50.09 / -50.16 directed; (-2^23, -2^-26] on every 64th float (full sweep pending),
-// 2^-50.72 / -50.58 and 2^-49.83 / -49.52 (upward on the FMA path), 5.4 and 11 times below
+// 2^-50.72 / -50.58 and 2^-49.83 / -49.52 (upward on the FMA path), 6 and 11 times below
 // the bounds.
 inline constexpr fma_bounds lgamma_negative_fma = {0x1p-48, 0x1p-46, 0x1p-46, 0x1p-46};
 inline constexpr answered_range lgamma_negative[] = {

@@ -181,7 +181,9 @@ inline constexpr answered_range erf[] = {
 // the 31 multiples -k/8, from the row below's polynomial to their own mirrored, which
 // test_error_bounds measures in each mode); on every float of
 // [2^-20, 9.1) (whose values the mirrored rows leave as they were): 2^-43.47
-// (nearest), 2^-43.43 to 2^-43.44 (directed), a factor of 1.7 inside the bound.
+// (nearest), 2^-43.43 to 2^-43.44 (directed), a factor of 1.7 inside the bound; the same
+// four figures swept again on every float with erf's floor row and Horner halves (which
+// the rows from the bits leave as they are there), 2398 s on 2 threads at a load of 50-69.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {

@@ -191,7 +191,7 @@ inline double erf_fast_value(double z, std::int64_t i) noexcept {
          t4 * ((c[4] + t * c[5]) + t2 * (c[6] + t * c[7]));
 }
 
-// erfc(z) for 1/2 <= z < 37/4, z a float: the exp kernel's e^(-z^2) (z^2 is exact) times the
+// erfc(z) for 1/2 <= z < 37/4, z = x: the exp kernel's e^(-z^2) (z^2 is exact) times the
 // interval's polynomial. Relative error: 2^-43.53 + 2^-52.8 + about 2^-51 from the evaluation.
 [[gnu::always_inline]] inline double erfc_fast_value(float x) noexcept {
   const double z = x;

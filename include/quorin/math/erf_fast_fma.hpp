@@ -97,12 +97,7 @@ inline constexpr complement_columns complement_pieces = [] {
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erf_fast_value_fma(float x) noexcept {
   const double z = x;
   const std::uint32_t b = bits_of(x);
-  // floor(8 |x|) = M >> (147 - e) for the significand M (24 bits) and biased exponent e:
-  // M placed at the top of 32 bits, shifted left by e - 107 (0 to 21 for 2^-20 <= |x| < 4,
-  // so within 64 bits), then right by 48.
-  const std::uint32_t s = ((b << 1) - 0x6b000000u) >> 24;
-  const std::uint64_t m = (b << 8) | 0x80000000u;
-  const auto k = static_cast<std::int64_t>((m << s) >> 48);
+  const std::int64_t k = erf_row_of(b);  // floor(8 |x|), erf_fast.hpp's
   const std::int64_t sign = static_cast<std::int32_t>(b) >> 31;  // 0 or -1
   const std::int64_t i = erf_fma_tables::negative_rows + (k ^ sign);
   const auto& c = erf_fma_tables::pieces.at;
@@ -115,16 +110,12 @@ inline constexpr complement_columns complement_pieces = [] {
   return __builtin_fma(t2 * t2, high, low);
 }
 
-// erfc(z) for 1/2 <= z < 37/4, z a float: the interval's polynomial h (relative error below
+// erfc(z) for 1/2 <= z < 37/4, z = x: the interval's polynomial h (relative error below
 // 2^-43.53, erf_fast.hpp's), then h e^(-z^2) = fma(h s, p, h s) with e^(-z^2) = s (1 + p).
-// The row, floor(4 z) - 2, from the bits alone as erf_fast_value_fma's: the significand at
-// the top of 32 bits, shifted left by e - 126 (0 to 4), then right by 30.
+// The row, floor(4 z) - 2, from the bits alone (erf_fast.hpp's erfc_row_of).
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erfc_fast_value_fma(float x) noexcept {
   const double z = x;
-  const std::uint32_t b = bits_of(x);
-  const std::uint32_t s = (b - 0x3f000000u) >> 23;
-  const std::uint64_t m = (b << 8) | 0x80000000u;
-  const auto i = static_cast<std::int64_t>((m << s) >> 30) - 2;
+  const std::int64_t i = erfc_row_of(bits_of(x));
   const auto& c = erf_fma_tables::complement_pieces.at;
   const double t = z - c[9][i];  // exact
   const double t2 = t * t;

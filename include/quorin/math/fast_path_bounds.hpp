@@ -155,8 +155,8 @@ namespace fast_path_ranges {
 // with the row by the floor of 8x + 32 and the two Horner halves: 1723 s on 3 threads at a
 // load of 60-80). Its negative rows give -y(|x|) of the mirrored mode (downward and upward
 // exchanged), so the positive floats in the four modes cover the negative ones under the one
-// E_f, save the 31 multiples -k/8, which take the row below's polynomial at its edge:
-// test_error_bounds measures those in each mode (2^-42.76 at -1/8).
+// E_f: the row is picked by floor(8 |x|), so the multiples -k/8 take their own rows mirrored
+// too (test_error_bounds checks those 31 in each mode, where an index off by one would show).
 inline constexpr error_bound erf_bound = {0x1.7p-44, 0x1.2p-49};
 inline constexpr error_bound erf_directed_bound = {0x1.7p-44, 0x1p-48};
 inline constexpr answered_range erf[] = {
@@ -177,9 +177,13 @@ inline constexpr answered_range erf[] = {
 // of 2^-42.68 for every mode. Measured on every float of (-4, -2^-20], with erf's mirrored
 // rows (1 - erf(x), erf(x) = -erf(|x|) of the mirrored mode): 2^-45.76 (nearest, downward,
 // upward), 2^-45.75 (toward zero), 1088 s on 3 threads at a load near 50 (the same with
-// erf's floor row and Horner halves, 2079 s at 60-80); on every float of
+// erf's floor row and Horner halves, 2079 s at 60-80; the row by floor(8 |x|) changes only
+// the 31 multiples -k/8, from the row below's polynomial to their own mirrored, which
+// test_error_bounds measures in each mode); on every float of
 // [2^-20, 9.1) (whose values the mirrored rows leave as they were): 2^-43.47
-// (nearest), 2^-43.43 to 2^-43.44 (directed), a factor of 1.7 inside the bound.
+// (nearest), 2^-43.43 to 2^-43.44 (directed), a factor of 1.7 inside the bound; the same
+// four figures swept again on every float with erf's floor row and Horner halves (which
+// the rows from the bits leave as they are there), 2398 s on 2 threads at a load of 50-69.
 inline constexpr error_bound erfc_bound = {0x1.9p-44, 0x1.2p-49};
 inline constexpr error_bound erfc_directed_bound = {0x1.9p-44, 0x1.8p-48};
 inline constexpr answered_range erfc[] = {

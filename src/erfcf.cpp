@@ -8,7 +8,7 @@
 namespace {
 
 // The entry point on the FMA code path: its fast path inlined, the reference out of line.
-[[gnu::noinline]] QUORIN_MATH_FMA_TARGET float erfcf_fma(float x) noexcept {
+[[gnu::noinline, gnu::aligned(64)]] QUORIN_MATH_FMA_TARGET float erfcf_fma(float x) noexcept {
   float fast;
   if (quorin::math::detail::erfc_fast_fma(x, fast)) return fast;
   return quorin::math::detail::reference_erfcf(x);
@@ -16,8 +16,11 @@ namespace {
 
 }  // namespace
 
-extern "C" float quorin_erfcf(float x) noexcept {
-  if (quorin::math::detail::fma_path_selected()) return erfcf_fma(x);
+// The FMA variant follows the code-path test, reached by one taken jump: with the generic
+// code there, the FMA path took a taken branch to a jump (GCC makes no conditional tail
+// call).
+extern "C" [[gnu::aligned(64)]] float quorin_erfcf(float x) noexcept {
+  if (__builtin_expect(quorin::math::detail::fma_path_selected(), 1)) return erfcf_fma(x);
   float fast;
   if (quorin::math::detail::erfc_fast(x, fast)) return fast;
   return quorin::math::detail::reference_erfcf(x);

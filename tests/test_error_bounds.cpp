@@ -63,30 +63,41 @@ TEST_P(ErrorBounds, HoldOnASampleOfEveryRange) {
   }
 }
 
-// erff's FMA variant picks its row by the floor of 8 x, so the multiples -k/8 take the row
-// below's polynomial at its edge, not their magnitude's mirrored: the one set of negative
-// floats that the positive floats' measurement does not stand for. All 31, in each mode.
+// erf's FMA rows for x < 0 are its positive rows mirrored, picked by floor(8 |x|) from the
+// bits: the multiples -k/8 are where that floor and the mirrored centres meet, at the row's
+// edge t = +1/16, and the only negative floats whose row an index computed another way (the
+// truncation of 8 x + 32 once) would change. A sample of the range seldom holds one, so all
+// 31, in each mode, for erff and for erfcf, whose value there is 1 - erf.
 TEST(ErrorBounds, ErfFmaRowEdgesBelowZero) {
   if (!qd::processor_has_fma_avx2()) GTEST_SKIP() << "no FMA";
-  const qd::fast_path_row* row = nullptr;
-  for (const qd::fast_path_row& r : qd::fast_paths) {
-    if (r.name == std::string_view("erff")) row = &r;
-  }
-  ASSERT_NE(row, nullptr);
-  const qd::answered_range range = row->begin()->on_fma_path();
-  const auto* erf_entry = quorin_accuracy::find_function("erff");
-  ASSERT_NE(erf_entry, nullptr);
-  auto& mpfr = quorin_accuracy::thread_mpfr();
-  mpfr.set_exact_precision(80);
   constexpr int fenv_rounding[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
-  for (unsigned m = 0; m < 4; ++m) {
-    for (int k = 1; k <= 31; ++k) {
-      const float x = -k / 8.0f;
-      std::fesetround(fenv_rounding[m]);
-      const double y = row->fma_value(x);
-      std::fesetround(FE_TONEAREST);
-      EXPECT_LE(mpfr.relative_error(erf_entry->exact, x, y), range.bound_in(m).fast)
-          << mode_names[m] << " at " << x;
+  struct checked {
+    const char* function;
+    std::size_t range;  // the registry's range that holds (-4, -2^-20]
+    const char* text;
+  };
+  for (const checked f :
+       {checked{"erff", 0, "[2^-20, 4)"}, checked{"erfcf", 1, "(-4, -2^-20]"}}) {
+    const qd::fast_path_row* row = nullptr;
+    for (const qd::fast_path_row& r : qd::fast_paths) {
+      if (r.name == std::string_view(f.function)) row = &r;
+    }
+    ASSERT_NE(row, nullptr);
+    const qd::answered_range range = row->begin()[f.range].on_fma_path();
+    ASSERT_STREQ(range.text, f.text) << f.function;
+    const auto* entry = quorin_accuracy::find_function(f.function);
+    ASSERT_NE(entry, nullptr);
+    auto& mpfr = quorin_accuracy::thread_mpfr();
+    mpfr.set_exact_precision(80);
+    for (unsigned m = 0; m < 4; ++m) {
+      for (int k = 1; k <= 31; ++k) {
+        const float x = -k / 8.0f;
+        std::fesetround(fenv_rounding[m]);
+        const double y = row->fma_value(x);
+        std::fesetround(FE_TONEAREST);
+        EXPECT_LE(mpfr.relative_error(entry->exact, x, y), range.bound_in(m).fast)
+            << f.function << " " << mode_names[m] << " at " << x;
+      }
     }
   }
 }

@@ -330,8 +330,9 @@ std::vector<float> around(float x) {
 }
 
 // Every edge of the fast paths' ranges, of the gamma table's intervals, of lgamma's choice
-// between the table and Stirling's series, and where the results leave the float range, with
-// the poles and zeros between them, on both sides of zero where both signs exist.
+// between the table and Stirling's series, of the binades of its short logarithm's reduction,
+// and where the results leave the float range, with the poles and zeros between them, on both
+// sides of zero where both signs exist.
 std::vector<float> fast_path_edges() {
   std::vector<float> edges = {
       0x1p-26f, 0.875f, 1, 2, 16, 35.0401f, 36, 4.0850032e36f, 0x1p122f,   // positive
@@ -347,6 +348,14 @@ std::vector<float> fast_path_edges() {
       if (u > 1 && u <= 41) edges.push_back(1 - u);
     }
   }
+  // The short logarithm's binades start at 0x1.6ap-1 2^e: for x below 7/8, and below zero
+  // for |d| (x = -3 - |d|) and for 1 - x from 16 up.
+  for (int e = -25; e <= 0; ++e) {
+    const float m = std::ldexp(0x1.6ap-1f, e);
+    edges.push_back(m);
+    if (e <= -1) edges.push_back(-3 - m);
+  }
+  for (int e = 5; e <= 23; ++e) edges.push_back(1 - std::ldexp(0x1.6ap-1f, e));
   std::vector<float> inputs;
   for (const float x : edges) {
     for (const float y : around(x)) inputs.push_back(y);

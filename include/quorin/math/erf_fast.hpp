@@ -155,10 +155,28 @@ inline constexpr centre_table complement_centres = [] {
 
 }  // namespace erf_fast_tables
 
-// erf(z) for 2^-20 <= z < 4, z a float. Relative error: the approximation's 2^-43.67 and
-// about 2^-51 from the evaluation.
-inline double erf_fast_value(double z) noexcept {
-  const auto i = static_cast<std::int64_t>(z * 8);  // exact product, truncated
+// floor(8 |x|) for 2^-20 <= |x| < 4, from x's bits b (the sign is ignored): M >> (147 - e)
+// for the significand M (24 bits) and biased exponent e, M placed at the top of 32 bits,
+// shifted left by e - 107 (0 to 21, so within 64 bits), then right by 48. A few integer
+// steps after the bits the range tests read anyway, where the truncation of 8 |x| waited
+// for the conversion to double, the product and the conversion back.
+inline std::int64_t erf_row_of(std::uint32_t b) noexcept {
+  const std::uint32_t s = ((b << 1) - 0x6b000000u) >> 24;
+  const std::uint64_t m = (b << 8) | 0x80000000u;
+  return static_cast<std::int64_t>((m << s) >> 48);
+}
+
+// floor(4 x) - 2 for 1/2 <= x < 9.1 from x's bits b, in the same way (shifted left by
+// e - 126, 0 to 4, then right by 30).
+inline std::int64_t erfc_row_of(std::uint32_t b) noexcept {
+  const std::uint32_t s = (b - 0x3f000000u) >> 23;
+  const std::uint64_t m = (b << 8) | 0x80000000u;
+  return static_cast<std::int64_t>((m << s) >> 30) - 2;
+}
+
+// erf(z) for 2^-20 <= z < 4, z = |x| for a float x, i = erf_row_of(x's bits). Relative
+// error: the approximation's 2^-43.67 and about 2^-51 from the evaluation.
+inline double erf_fast_value(double z, std::int64_t i) noexcept {
   if (i == 0) {
     const double* c = erf_fast_tables::near_zero;
     const double s = z * z;
@@ -173,10 +191,11 @@ inline double erf_fast_value(double z) noexcept {
          t4 * ((c[4] + t * c[5]) + t2 * (c[6] + t * c[7]));
 }
 
-// erfc(z) for 1/2 <= z < 37/4, z a float: the exp kernel's e^(-z^2) (z^2 is exact) times the
+// erfc(z) for 1/2 <= z < 37/4, z = x: the exp kernel's e^(-z^2) (z^2 is exact) times the
 // interval's polynomial. Relative error: 2^-43.53 + 2^-52.8 + about 2^-51 from the evaluation.
-[[gnu::always_inline]] inline double erfc_fast_value(double z) noexcept {
-  const auto i = static_cast<std::int64_t>((z - 0.5) * 4);  // exact, truncated
+[[gnu::always_inline]] inline double erfc_fast_value(float x) noexcept {
+  const double z = x;
+  const std::int64_t i = erfc_row_of(bits_of(x));
   const double* c = erf_fast_tables::complement_pieces[i];
   const double t = z - erf_fast_tables::complement_centres.at[i];  // exact
   const double t2 = t * t;
@@ -229,7 +248,7 @@ inline float narrowed_in_current_mode(double y) noexcept {
     return true;
   }
   const double z = x;
-  const double y = with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(z));
+  const double y = with_sign(erf_fast_value(std::fabs(z), erf_row_of(b)), sign_bit_of(z));
   // erf(2^-20) > 2^-20: far inside the float range.
   return margin.narrow_inside_range_in_any_mode(y, result);
 }
@@ -261,13 +280,13 @@ inline bool erfc_fast_outside(std::uint32_t b, float& result) noexcept {
   const double z = x;
   double c;
   if (b - 0x3f000000u < 0x4111999au - 0x3f000000u) {  // 1/2 <= x < 9.1
-    c = erfc_fast_value(z);
+    c = erfc_fast_value(x);
   } else {
     // 2^-20 <= x < 1/2 and -4 < x <= -2^-20 (one test on the bits doubled): 1 + erf(-z).
     if ((b << 1) - 0x6b000000u >= 0x81000000u - 0x6b000000u) {
       return erfc_fast_outside(b, result);
     }
-    c = 1 + with_sign(erf_fast_value(std::fabs(z)), sign_bit_of(-z));
+    c = 1 + with_sign(erf_fast_value(std::fabs(z), erf_row_of(b)), sign_bit_of(-z));
   }
   // erfc(9.1) > 5 FLT_MIN and erfc <= 2: far inside the float range.
   return margin.narrow_inside_range_in_any_mode(c, result);

@@ -42,7 +42,7 @@ inline constexpr double first_piece[8] = {
 // The coefficients by column, the interval's index the row's: every load takes one scaled
 // index from a single base, with no row address to build. Rows 32 + k for 0 <= k < 32 serve
 // [k/8, (k + 1)/8): row 32 the first piece (centre 0), rows 33 .. 63 erf_fast_tables::pieces.
-// Rows 31 - k serve the negatives, [-(k + 1)/8, -k/8), with the same polynomials mirrored,
+// Rows 31 - k serve the negatives, (-(k + 1)/8, -k/8], with the same polynomials mirrored,
 // p(t) -> -p(-t): the centre negated and the even coefficients too. So the sign picks the
 // row through the index, and no operation takes the magnitude or puts the sign back.
 // Column 8 holds the centres.
@@ -82,12 +82,13 @@ inline constexpr complement_columns complement_pieces = [] {
 
 // erf(x) for 2^-20 <= |x| < 4: relative error below 2^-42.75 from the
 // approximations (2^-43.67 from 1/8 up) and a few units of 2^-53 from the evaluation.
-// The row is 32 + floor(8 x): 8 x + 32 is exact (x has 24 bits, from 2^-20 up, so the sum
-// spans 2^5 to 2^-40) and lies in (0, 64), where truncation is the floor, in every mode. So
-// no instruction takes the sign, and each negative float takes its magnitude's polynomial
-// mirrored, save the 31 multiples -k/8, which take the row below's at its edge t = +1/16,
-// still inside the interval Sollya's bound covers (test_error_bounds measures them in every
-// mode).
+// The row is 32 + floor(8 |x|) for x > 0 and 31 - floor(8 |x|) for x < 0, that is 32 plus
+// floor(8 |x|) with its bits inverted by the sign: floor(8 |x|) from the bits alone, the
+// significand shifted by the exponent, so the index is ready a few integer steps after the
+// bits (which the range test reads anyway), where trunc(fma(x, 8, 32)) waited for a
+// conversion to double, a fused step and a conversion back: about 5 cycles fewer on the
+// chain in the latency benchmark. Each negative float, the multiples -k/8 included, takes
+// its magnitude's polynomial mirrored.
 // Two halves in Horner's form beside t^4, joined by one fused step: as short a chain as
 // Estrin's (three fused steps from t, or t^2 and t^4), with one load and one product fewer.
 // For x < 0 every step is the negative of the step for |x| rounded in the mirrored
@@ -95,7 +96,10 @@ inline constexpr complement_columns complement_pieces = [] {
 // toward zero, and within the same bound in the others.
 [[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erf_fast_value_fma(float x) noexcept {
   const double z = x;
-  const auto i = static_cast<std::int64_t>(__builtin_fma(z, 8, erf_fma_tables::negative_rows));
+  const std::uint32_t b = bits_of(x);
+  const std::int64_t k = erf_row_of(b);  // floor(8 |x|), erf_fast.hpp's
+  const std::int64_t sign = static_cast<std::int32_t>(b) >> 31;  // 0 or -1
+  const std::int64_t i = erf_fma_tables::negative_rows + (k ^ sign);
   const auto& c = erf_fma_tables::pieces.at;
   const double t = z - c[8][i];  // exact
   const double low =
@@ -106,10 +110,12 @@ inline constexpr complement_columns complement_pieces = [] {
   return __builtin_fma(t2 * t2, high, low);
 }
 
-// erfc(z) for 1/2 <= z < 37/4, z a float: the interval's polynomial h (relative error below
+// erfc(z) for 1/2 <= z < 37/4, z = x: the interval's polynomial h (relative error below
 // 2^-43.53, erf_fast.hpp's), then h e^(-z^2) = fma(h s, p, h s) with e^(-z^2) = s (1 + p).
-[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erfc_fast_value_fma(double z) noexcept {
-  const auto i = static_cast<std::int64_t>(__builtin_fma(z, 4, -2));  // exact, truncated
+// The row, floor(4 z) - 2, from the bits alone (erf_fast.hpp's erfc_row_of).
+[[gnu::always_inline]] QUORIN_MATH_FMA_TARGET inline double erfc_fast_value_fma(float x) noexcept {
+  const double z = x;
+  const std::int64_t i = erfc_row_of(bits_of(x));
   const auto& c = erf_fma_tables::complement_pieces.at;
   const double t = z - c[9][i];  // exact
   const double t2 = t * t;
@@ -164,10 +170,9 @@ inline bool erf_fast_outside(std::uint32_t b, std::uint32_t d, float& result) no
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::erfc),
                                           fma_directed_margin_bound(fast_path_ranges::erfc));
   const std::uint32_t b = bits_of(x);
-  const double z = x;
   double c;
   if (b - 0x3f000000u < 0x4111999au - 0x3f000000u) {  // 1/2 <= x < 9.1
-    c = erfc_fast_value_fma(z);
+    c = erfc_fast_value_fma(x);
   } else {
     // Left: 2^-20 <= x < 1/2 and -4 < x <= -2^-20, 1 - erf(x).
     if ((b << 1) - 0x6b000000u >= 0x81000000u - 0x6b000000u) {

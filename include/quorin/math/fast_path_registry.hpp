@@ -57,12 +57,12 @@ inline double lgamma_reference(float x) {
 // The fast paths' double values, over the floats of their rounded ranges; each carries the
 // sign of x where the function is odd.
 inline double erf_fast(float x) {
-  const double y = erf_fast_value(std::fabs(double{x}));
+  const double y = erf_fast_value(std::fabs(double{x}), erf_row_of(bits_of(x)));
   return x < 0 ? -y : y;
 }
 inline double erfc_fast(float x) {
   if (x >= 0.5f) return erfc_fast_value(x);
-  const double e = erf_fast_value(std::fabs(double{x}));
+  const double e = erf_fast_value(std::fabs(double{x}), erf_row_of(bits_of(x)));
   return x < 0 ? 1 + e : 1 - e;
 }
 QUORIN_MATH_FMA_TARGET inline double erf_fast_fma(float x) { return erf_fast_value_fma(x); }

@@ -397,12 +397,6 @@ inline double lgamma_table(double u) noexcept {
   return A::mul_add(gamma_interval_quotient<A>(r, t), t, r.ln_gamma_c);
 }
 
-// ln Gamma(u) for u >= 7/8.
-template <class A = plain_arithmetic>
-inline double lgamma_positive(double u) noexcept {
-  return u < 16 ? lgamma_table<A>(u) : lgamma_stirling<A>(u);
-}
-
 // The nearest integer n to z (|z| < 2^51) as its parity, and d = z - n exactly.
 struct nearest_integer {
   double d;
@@ -664,9 +658,33 @@ inline double lgamma_tiny_fast_value(double z) noexcept {
   return -quick_log(z) - euler_gamma * z;
 }
 
-// ln Gamma(x) in double for a positive x the fast path answers.
+// ln v for a positive normal v on quick_log's reduction (m - c exact, one rounding of r),
+// with quick_log1p's polynomial of degree 5, relative error below 2^-48.18 of ln(1 + r) with
+// |r| <= 2^-8: absolute below 2^-56 before the sums, where quick_log's degree 4 errs by
+// 2^-46.13. e ln2 rounds by half an ulp of it, against |ln v| about as large. Below 7/8 it is
+// enough next to 7/8, where ln Gamma(z) = 0.083 (e is 0 from 0x1.6ap-1 up, and only ln c and
+// the sums round); below zero, for both logarithms, against |A| >= ln pi and ln u - 1 >= 1.77.
+// About half of log_kernel_short's instructions, whose 2^-60 these callers have no use for.
+inline double lgamma_log(double v) noexcept {
+  const quick_log_interval in = quick_log_interval_of(v);
+  const kernel_tables::quick_log_entry& entry = in.entry;
+  // Subtracting e from the exponent field scales by 2^-e exactly.
+  const double m = double_from_bits(bits_of(v) - (static_cast<std::uint64_t>(in.e) << 52));
+  const double r = (m - entry.c) * entry.inv_c;
+  return (static_cast<double>(in.e) * quick_log_ln2 + entry.log_c) +
+         quick_log1p_polynomial(r, quick_log1p_coefficients);
+}
+
+// ln Gamma(z) = ln Gamma(1 + z) - ln z for 2^-26 <= z < 7/8 (1 + z exact): the table's
+// polynomial and the logarithm are two independent chains. The result lies in [0.083, 18.1].
 template <class A = plain_arithmetic>
-inline double lgamma_positive_fast_value(double z) noexcept {
+inline double lgamma_below_fast_value(double z) noexcept {
+  return lgamma_table<A>(1 + z) - lgamma_log(z);
+}
+
+// ln Gamma(z) for 7/8 <= z < 2^122.
+template <class A = plain_arithmetic>
+inline double lgamma_above_fast_value(double z) noexcept {
   if (z >= 16) {
     // Below 2^24 ln z from quick_log, the shorter logarithm: its absolute error, below
     // 2^-46.13, meets ln z - 1 >= ln 16 - 1 > 1.77 (no cancellation), so below 2^-46.95 of the
@@ -675,9 +693,13 @@ inline double lgamma_positive_fast_value(double z) noexcept {
     if (z < 0x1p24) return lgamma_stirling<A>(z, quick_log(z));
     return lgamma_stirling<A>(z);
   }
-  if (z >= 0.875) return lgamma_table<A>(z);
-  // ln Gamma(z) = ln Gamma(1 + z) - ln z below 7/8; 1 + z is exact.
-  return lgamma_table<A>(1 + z) - log_kernel_short_in<A>(z);
+  return lgamma_table<A>(z);
+}
+
+// ln Gamma(x) in double for a positive x the fast path answers, from 2^-26 up.
+template <class A = plain_arithmetic>
+inline double lgamma_positive_fast_value(double z) noexcept {
+  return z >= 0.875 ? lgamma_above_fast_value<A>(z) : lgamma_below_fast_value<A>(z);
 }
 
 // ln |Gamma(x)| = -A - B for a negative x the fast path answers, with A = ln |sin(pi d)/pi|
@@ -686,11 +708,12 @@ inline double lgamma_positive_fast_value(double z) noexcept {
 template <bool Directed, class A = plain_arithmetic>
 inline double lgamma_negative_fast_value(double z, double offset, double& terms) noexcept {
   const nearest_integer n = split_nearest_integer_in<Directed>(z, offset);
-  // d has at most 24 significant bits, so the logarithm's reduction is exact.
   const double v = n.d * n.d;
   const double a_term =
-      A::mul_add(log_sin_pi_ratio_quotient<A>(v), v, log_kernel_short_in<A>(std::fabs(n.d)));
-  const double b_term = lgamma_positive<A>(1 - z);
+      A::mul_add(log_sin_pi_ratio_quotient<A>(v), v, lgamma_log(std::fabs(n.d)));
+  // 1 - z is exact (|z| < 2^23).
+  const double u = 1 - z;
+  const double b_term = u < 16 ? lgamma_table<A>(u) : lgamma_stirling<A>(u, lgamma_log(u));
   terms = std::fabs(a_term) + std::fabs(b_term);
   return -(a_term + b_term);
 }
@@ -766,11 +789,18 @@ template <class A>
   float narrowed = 0;
   bool answered;
   if (b < 0x80000000) {
-    // The tiny arguments apart, so that the common ones pay nothing for them.
-    const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
-                                                         : lgamma_positive_fast_value<A>(x);
-    answered = nearest ? positive_margin.narrow(y, narrowed)
-                       : positive_margin.narrow_directed(y, narrowed);
+    if (a < 0x3f600000) {
+      // Below 7/8 the result lies in [0.083, 27.8], far inside the floats' range: the boundary
+      // test alone. The tiny arguments apart, so that the others pay nothing for them.
+      const double y = __builtin_expect(a < 0x32800000, 0) ? lgamma_tiny_fast_value(x)
+                                                           : lgamma_below_fast_value<A>(x);
+      answered = nearest ? positive_margin.narrow_inside_range(y, narrowed)
+                         : positive_margin.narrow_inside_range(y, narrowed, mode);
+    } else {
+      const double y = lgamma_above_fast_value<A>(x);
+      answered = nearest ? positive_margin.narrow(y, narrowed)
+                         : positive_margin.narrow_directed(y, narrowed);
+    }
   } else {
     double terms;
     const double y = nearest ? lgamma_negative_fast_value<false, A>(x, 0, terms)

@@ -289,15 +289,11 @@ inline constexpr error_bound asinh_large_bound = {0x1p-48, 0x1p-48};
 inline constexpr error_bound asinh_large_directed_bound = {0x1p-47, 0x1p-46};
 inline constexpr directed_bounds asinh_large_directed = {
     asinh_large_directed_bound, asinh_large_directed_bound, asinh_large_directed_bound};
-// Below 2^-13 the margin serves round-to-nearest only: in the directed modes the fast path
-// answers there with the reference's series itself, so the directed margin comes from the
-// other ranges.
 inline constexpr fma_bounds asinh_fma = {0x1p-42, 0x1p-41, 0x1p-41, 0x1p-41};
 inline constexpr fma_bounds asinh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
-inline constexpr answered_range asinh_series = {
-    "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, asinh_bound, {}, false, 1, 0, 0,
-    {0x1p-42, 0, 0, 0}};
-inline constexpr answered_range asinh_directed[] = {
+// Below 2^-13 the fast path answers with the reference's series itself, in every mode.
+inline constexpr answered_range asinh[] = {
+    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
     {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound, asinh_directed_bounds, false,
      1, 0, 0, asinh_fma},
     {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound, asinh_directed_bounds, false, 1,
@@ -307,9 +303,6 @@ inline constexpr answered_range asinh_directed[] = {
     {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, true, asinh_large_bound,
      asinh_large_directed, false, 1, 0, 0, asinh_large_fma},
 };
-inline constexpr answered_range asinh[] = {asinh_series, asinh_directed[0], asinh_directed[1],
-                                           asinh_directed[2], asinh_directed[3]};
-static_assert(sizeof asinh == sizeof asinh_series + sizeof asinh_directed);
 
 inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
 inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};

@@ -1,8 +1,9 @@
 // The FMA variants of acosh_fast, asinh_fast and atanh_fast (inverse_hyperbolic_fast.hpp):
 // the same ranges, filters, branches and rounding test, the same reductions, with the
-// polynomials in fused steps and the logarithms from log_kernels_fma.hpp. Squares of floats
-// and the sums with 1 that the plain evaluation forms exactly stay plain (a fused step
-// would give the same double). Each has its own E_f rows (fast_path_bounds.hpp: fma), and
+// polynomials in fused steps and the logarithms from log_kernels_fma.hpp. Where the plain
+// evaluation forms a square of a float (exact) and then adds to it, or doubles an exact
+// difference, one fused step gives the same double in every mode, a step shorter on the way
+// to the root. Each has its own E_f rows (fast_path_bounds.hpp: fma), and
 // returns, where it answers, the float the reference algorithm gives, as the plain one does.
 #pragma once
 
@@ -61,10 +62,12 @@ QUORIN_MATH_FMA_TARGET inline double quick_log_fma_compact(double v) noexcept {
   return __builtin_fma(r2, __builtin_fma(r2, c4, __builtin_fma(r, c3, -0.5)), head);
 }
 
-// acosh_near_one: sqrt(2y) (1 + y q(y)), q in Estrin's form and the last step fused.
-QUORIN_MATH_FMA_TARGET inline double acosh_near_one_fma(double y) noexcept {
+// acosh_near_one: sqrt(2y) (1 + y q(y)), q in Estrin's form and the last step fused. 2y is
+// 2z - 2 in one exact step, y = z - 1 being exact, so the root waits on one operation.
+QUORIN_MATH_FMA_TARGET inline double acosh_near_one_fma(double z) noexcept {
   const double* c = acosh_near_one_coefficients;
-  const double root = sqrt_sd_vex(y + y);
+  const double root = sqrt_sd_vex(__builtin_fma(z, 2.0, -2.0));
+  const double y = z - 1;
   const double y2 = y * y;
   const double high = __builtin_fma(y2, c[4], __builtin_fma(y, c[3], c[2]));
   const double yq = y * __builtin_fma(y2, high, __builtin_fma(y, c[1], c[0]));
@@ -73,9 +76,9 @@ QUORIN_MATH_FMA_TARGET inline double acosh_near_one_fma(double y) noexcept {
 
 QUORIN_MATH_FMA_TARGET inline double acosh_fast_value_fma(float x) noexcept {
   const double z = x;
-  if (bits_of(x) < 0x3f840000u) return acosh_near_one_fma(z - 1);  // z - 1 exact
+  if (bits_of(x) < 0x3f840000u) return acosh_near_one_fma(z);
   if (bits_of(x) > 0x4c800000u) return quick_log_fma_compact(z + z);
-  return quick_log_fma_compact(z + sqrt_sd_vex(z * z - 1));
+  return quick_log_fma_compact(z + sqrt_sd_vex(__builtin_fma(z, z, -1.0)));  // z^2 exact
 }
 
 // asinh_odd: x + x^3 q(x^2), the last step fused.
@@ -92,7 +95,7 @@ QUORIN_MATH_FMA_TARGET inline double asinh_fast_value_fma(float x) noexcept {
   const double a = std::fabs(z);
   double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u
                      ? quick_log_fma_compact(a + a)
-                     : quick_log_fma_compact(a + sqrt_sd_vex(a * a + 1));
+                     : quick_log_fma_compact(a + sqrt_sd_vex(__builtin_fma(z, z, 1.0)));
   const double sign = std::copysign(0.0, z);
   asm("vorpd %1, %0, %0" : "+x"(value) : "x"(sign));
   return value;
@@ -122,28 +125,19 @@ QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexce
   if (bits_of(x) - 0x3f800001u > 0x7f7fffffu - 0x3f800001u) return false;
   static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::acosh),
                                           fma_directed_margin_bound(fast_path_ranges::acosh));
-  return margin.narrow_inside_range_in_any_mode(acosh_fast_value_fma(x), result);
-}
-
-// asinh_narrow with the mode read by round_to_nearest_fma, below 2^-13 only.
-QUORIN_MATH_FMA_TARGET inline bool asinh_narrow_fma(const rounding_margin& margin, double y,
-                                                    float x, std::uint32_t magnitude,
-                                                    float& result) noexcept {
-  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
-  if (__builtin_expect(round_to_nearest_fma(), 1)) {
-    return margin.narrow_inside_range(y, result, rounding::nearest);
-  }
-  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
-  return true;
+  return margin.narrow_inside_range_in_any_mode_widened(acosh_fast_value_fma(x), result);
 }
 
 QUORIN_MATH_FMA_TARGET inline bool asinh_fast_fma(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
-  static constexpr rounding_margin margin(
-      fma_margin_bound(fast_path_ranges::asinh),
-      fma_directed_margin_bound(fast_path_ranges::asinh_directed));
-  return asinh_narrow_fma(margin, asinh_fast_value_fma(x), x, magnitude, result);
+  if (magnitude < 0x39000000u) {  // |x| < 2^-13: x - x^3/6 as the reference forms it
+    result = static_cast<float>(asinh_series(double{x}));
+    return true;
+  }
+  static constexpr rounding_margin margin(fma_margin_bound(fast_path_ranges::asinh),
+                                          fma_directed_margin_bound(fast_path_ranges::asinh));
+  return margin.narrow_inside_range_in_any_mode_widened(asinh_fast_value_fma(x), result);
 }
 
 QUORIN_MATH_FMA_TARGET inline bool atanh_fast_fma(float x, float& result) noexcept {

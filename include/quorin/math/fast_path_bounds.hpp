@@ -291,6 +291,14 @@ inline constexpr directed_bounds asinh_large_directed = {
     asinh_large_directed_bound, asinh_large_directed_bound, asinh_large_directed_bound};
 inline constexpr fma_bounds asinh_fma = {0x1p-42, 0x1p-41, 0x1p-41, 0x1p-41};
 inline constexpr fma_bounds asinh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
+// asinh's FMA variant takes ln v from 2^-4 to 2^26 on a table of its own, picked by |x|
+// (asinh_log_fma): below 2^-43.5 relative by its analysis, under the rows' bounds, which the
+// odd polynomial below 2^-4 sets (2^-43.82 measured there). On every float of [2^-4, 0.5)
+// and [0.5, 2^26] in each mode, nearest / downward / upward / toward zero, its value lies
+// within 2^-48.19 / -47.30 / -47.14 / -47.83 and 2^-47.65 / -47.65 / -47.69 / -47.69 of the
+// reference's double, so E_f there is below 2^-46.9 with the reference's E_r (2^-50.86 at
+// most); quorin-error-bounds at stride 64, every mode: [0.5, 2^26] E_f 2^-47.62 at most. Full
+// sweeps of its E_f rows with quorin-error-bounds pending (some 2 hours on 3 threads).
 // Below 2^-13 the fast path answers with the reference's series itself, in every mode.
 inline constexpr answered_range asinh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself

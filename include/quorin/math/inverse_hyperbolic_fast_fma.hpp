@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/asinh_log_table.hpp"
 #include "quorin/math/code_path.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
 #include "quorin/math/log_kernels_fma.hpp"
@@ -89,13 +90,41 @@ QUORIN_MATH_FMA_TARGET inline double asinh_odd_fma(double x) noexcept {
   return __builtin_fma(x2 * x, q, x);
 }
 
+// asinh |x| = ln v, v = |x| + sqrt(x^2 + 1), for 2^-4 <= |x| <= 2^26, on a table of its own
+// (asinh_log_table.hpp) whose entry is picked by |x|'s bits: the lookup runs beside the root
+// instead of after it, and no bits of v are taken apart. With 1/c and ln c = -ln(1/c) of the
+// entry, ln v = ln c + ln(1 + r) exactly for r = v (1/c) - 1, formed as
+// (1/c) root + ((1/c) |x| - 1) in two fused steps, so that v itself is never rounded; |r| is
+// below 2^-7.004. ln(1 + r) is r - r^2/2 + r^3 q(r), q of degree 2 (tools/approximations/
+// asinh_log.sollya, absolute error below 2^-47.78).
+// Roundings, relative to ln v >= asinh(2^-4) = 0.0624 = 2^-4.0: x^2 + 1 (exact square) and the
+// root leave the root within 2^-52.4 of sqrt(x^2 + 1), and (1/c) root <= 1, so r carries
+// 2^-52.4 from it, 2^-53 from (1/c) |x| - 1 (below 1 in magnitude) and 2^-60 from its own
+// rounding: 2^-51.6 absolute, 2^-47.6 relative; the polynomial's 2^-47.78, 2^-43.78; ln c,
+// ln c + r and the last step 2^-53 each. In all below 2^-43.5 relative, far less from 2^-3 up
+// (in a directed mode each rounding a whole unit: below 2^-43). The bounds of its ranges
+// ([2^-5, 0.5) and [0.5, 2^26]) are those of the odd polynomial's range below it.
+inline constexpr double asinh_log_coefficients[3] = {
+    0x1.5555554fcc1dcp-2, -0x1.0002672e7bbcp-2, 0x1.99a0f4350e447p-3,  // r^3 .. r^5
+};
+
+QUORIN_MATH_FMA_TARGET inline double asinh_log_fma(double a, std::uint32_t magnitude) noexcept {
+  const double* c = asinh_log_coefficients;
+  const asinh_log_entry& entry = asinh_log_table[(magnitude - 0x3d800000u) >> 17];
+  const double root = sqrt_sd_vex(__builtin_fma(a, a, 1.0));  // a^2 exact
+  const double r = __builtin_fma(root, entry.inv_c, __builtin_fma(a, entry.inv_c, -1.0));
+  const double r2 = r * r;
+  const double q = __builtin_fma(r2, __builtin_fma(r, c[2], c[1]), __builtin_fma(r, c[0], -0.5));
+  return __builtin_fma(r2, q, entry.log_c + r);
+}
+
 QUORIN_MATH_FMA_TARGET inline double asinh_fast_value_fma(float x) noexcept {
   const double z = x;
-  if ((bits_of(x) & 0x7fffffffu) < 0x3d800000u) return asinh_odd_fma(z);
+  const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
+  if (magnitude < 0x3d800000u) return asinh_odd_fma(z);
   const double a = std::fabs(z);
-  double value = (bits_of(x) & 0x7fffffffu) > 0x4c800000u
-                     ? quick_log_fma_compact(a + a)
-                     : quick_log_fma_compact(a + sqrt_sd_vex(__builtin_fma(z, z, 1.0)));
+  double value = magnitude > 0x4c800000u ? quick_log_fma_compact(a + a)
+                                         : asinh_log_fma(a, magnitude);
   const double sign = std::copysign(0.0, z);
   asm("vorpd %1, %0, %0" : "+x"(value) : "x"(sign));
   return value;

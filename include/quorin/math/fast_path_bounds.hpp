@@ -268,6 +268,12 @@ inline constexpr error_bound acosh_large_bound = {0x1p-48, 0x1p-48};
 inline constexpr error_bound acosh_large_directed_bound = {0x1p-47, 0x1p-47};
 inline constexpr directed_bounds acosh_large_directed = {
     acosh_large_directed_bound, acosh_large_directed_bound, acosh_large_directed_bound};
+// acosh's FMA variant takes ln v from 1 + 2^-5 to 2^26 on a table of its own, picked by
+// y = x - 1 (acosh_log_fma): below 2^-45.5 relative by its analysis. On every float of
+// [1 + 2^-5, 1.5) and [1.5, 2^26] in each mode, nearest / downward / upward / toward zero,
+// its value lies within 2^-50.15 / -50.15 / -50.47 / -50.15 and 2^-48.65 / -48.59 / -48.66 /
+// -48.59 of the reference's double, so E_f there is below 2^-48.3 with the reference's E_r
+// (2^-51.12 at most). Full sweeps of these rows with quorin-error-bounds pending.
 inline constexpr fma_bounds acosh_fma = {0x1p-45, 0x1p-44, 0x1p-44, 0x1p-44};
 inline constexpr fma_bounds acosh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
 inline constexpr answered_range acosh[] = {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "quorin/math/acosh_log_table.hpp"
 #include "quorin/math/asinh_log_table.hpp"
 #include "quorin/math/code_path.hpp"
 #include "quorin/math/inverse_hyperbolic_fast.hpp"
@@ -75,11 +76,22 @@ QUORIN_MATH_FMA_TARGET inline double acosh_near_one_fma(double z) noexcept {
   return __builtin_fma(root, yq, root);
 }
 
+// acosh x = ln v, v = x + sqrt(x^2 - 1), for 1 + 2^-5 <= x <= 2^26, as asinh_log_fma (below)
+// on a table of its own (acosh_log_table.hpp) picked by the bits of the double y = x - 1,
+// exact: the lookup runs beside the root. r = v (1/c) - 1 is (1/c) root + ((1/c) x - 1) in two
+// fused steps, |r| below 2^-7.004, and ln(1 + r) asinh_log_fma's polynomial on the same
+// interval. x^2 - 1 is exact up to 2^26 (x^2 has 48 bits, and 1 joins them within 53), so
+// the root rounds once, within 2^-53; (1/c) root < 1 and |(1/c) x - 1| < 1, so r carries
+// 2^-52 absolute with its own rounding, and the polynomial 2^-47.78: relative to
+// ln v >= acosh(1 + 2^-5) = 0.2498 = 2^-2.0, below 2^-45.5 with the three roundings of 2^-53
+// after r (in a directed mode, each a whole unit: still below 2^-45.4).
+QUORIN_MATH_FMA_TARGET inline double acosh_log_fma(double z) noexcept;
+
 QUORIN_MATH_FMA_TARGET inline double acosh_fast_value_fma(float x) noexcept {
   const double z = x;
   if (bits_of(x) < 0x3f840000u) return acosh_near_one_fma(z);
   if (bits_of(x) > 0x4c800000u) return quick_log_fma_compact(z + z);
-  return quick_log_fma_compact(z + sqrt_sd_vex(__builtin_fma(z, z, -1.0)));  // z^2 exact
+  return acosh_log_fma(z);
 }
 
 // asinh_odd: x + x^3 q(x^2), the last step fused.
@@ -113,6 +125,17 @@ QUORIN_MATH_FMA_TARGET inline double asinh_log_fma(double a, std::uint32_t magni
   const asinh_log_entry& entry = asinh_log_table[(magnitude - 0x3d800000u) >> 17];
   const double root = sqrt_sd_vex(__builtin_fma(a, a, 1.0));  // a^2 exact
   const double r = __builtin_fma(root, entry.inv_c, __builtin_fma(a, entry.inv_c, -1.0));
+  const double r2 = r * r;
+  const double q = __builtin_fma(r2, __builtin_fma(r, c[2], c[1]), __builtin_fma(r, c[0], -0.5));
+  return __builtin_fma(r2, q, entry.log_c + r);
+}
+
+QUORIN_MATH_FMA_TARGET inline double acosh_log_fma(double z) noexcept {
+  const double* c = asinh_log_coefficients;
+  const double y = z - 1;  // exact
+  const acosh_log_entry& entry = acosh_log_table[(bits_of(y) - 0x3fa0000000000000u) >> 46];
+  const double root = sqrt_sd_vex(__builtin_fma(z, z, -1.0));
+  const double r = __builtin_fma(root, entry.inv_c, __builtin_fma(z, entry.inv_c, -1.0));
   const double r2 = r * r;
   const double q = __builtin_fma(r2, __builtin_fma(r, c[2], c[1]), __builtin_fma(r, c[0], -0.5));
   return __builtin_fma(r2, q, entry.log_c + r);

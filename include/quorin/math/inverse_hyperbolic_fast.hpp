@@ -38,7 +38,8 @@
 // reference algorithm raises on every one of these inputs.
 //
 // inverse_hyperbolic_fast_fma.hpp has the FMA code path's variants: the same structure with
-// fused polynomials and logarithms (log_kernels_fma.hpp), and their own E_f rows.
+// fused polynomials and logarithms (log_kernels_fma.hpp; for acosh and asinh below 2^26,
+// tables picked by the argument's bits), and their own E_f rows.
 #pragma once
 
 #include <cmath>

@@ -1,10 +1,13 @@
 // The FMA variants of acosh_fast, asinh_fast and atanh_fast (inverse_hyperbolic_fast.hpp):
-// the same ranges, filters, branches and rounding test, the same reductions, with the
-// polynomials in fused steps and the logarithms from log_kernels_fma.hpp. Where the plain
-// evaluation forms a square of a float (exact) and then adds to it, or doubles an exact
-// difference, one fused step gives the same double in every mode, a step shorter on the way
-// to the root. Each has its own E_f rows (fast_path_bounds.hpp: fma), and
-// returns, where it answers, the float the reference algorithm gives, as the plain one does.
+// the same ranges, filters, branches and rounding test, with the polynomials in fused steps.
+// atanh and, beyond 2^26, acosh and asinh take the logarithms of log_kernels_fma.hpp on the
+// same reductions; below 2^26 acosh and asinh (from 2^-4) take theirs on tables of their own,
+// picked by the argument's bits so that the lookup runs beside the square root
+// (acosh_log_fma, asinh_log_fma). Where the plain evaluation forms a square of a float
+// (exact) and then adds to it, or doubles an exact difference, one fused step gives the same
+// double in every mode, a step shorter on the way to the root. Each has its own E_f rows
+// (fast_path_bounds.hpp: fma), and returns, where it answers, the float the reference
+// algorithm gives, as the plain one does.
 #pragma once
 
 #include <cmath>

@@ -16,7 +16,7 @@ namespace {
 }  // namespace
 
 extern "C" float quorin_cbrtf(float x) noexcept {
-  if (quorin::math::detail::fma_path_selected()) return cbrtf_fma(x);
+  if (__builtin_expect(quorin::math::detail::fma_path_selected(), 1)) return cbrtf_fma(x);
   float fast;
   if (quorin::math::detail::cbrt_fast(x, fast)) return fast;
   return quorin::math::detail::reference_cbrtf(x);

@@ -277,22 +277,33 @@ void expect_identity_next_to_the_directed_threshold(std::string_view name, float
   EXPECT_GE(found, 16u) << name << ": too few inputs found near the directed threshold";
 }
 
-// atanh's error bounds below 0.5 are measured on the positive floats, in each mode, on each
-// code path; the negative ones rest on the fast value being exactly odd in every state: a
-// stride through every float it answers with a rounding test, both signs.
-TEST(InverseHyperbolicFastPaths, AtanhValueIsExactlyOddInEveryState) {
+// atanh's fast value runs on x itself, sign and all: exactly odd where rounding is symmetric
+// about zero (to nearest, toward zero), not downward or upward (a negative x rounds its lanes
+// the other way), and the reference is not odd in the directed modes either. So no rounded range of atanh may be mirrored, and each has its negative
+// twin: the error bounds are then measured on both signs.
+TEST(InverseHyperbolicFastPaths, AtanhBoundsCoverEachSignOnItsOwn) {
   namespace qd = quorin::math::detail;
   const qd::fast_path_row& row = *qd::find_fast_path("atanhf");
+  for (const qd::answered_range& r : row) {
+    if (!r.rounded()) continue;
+    EXPECT_FALSE(r.mirrored) << r.text;
+    bool twin = false;
+    for (const qd::answered_range& t : row) twin |= t.rounded() && t.lo == -r.hi && t.hi == -r.lo;
+    EXPECT_TRUE(twin) << r.text << " has no range of the other sign";
+  }
   std::vector<double (*)(float)> values = {row.fast_value};
   if (qd::processor_has_fma_avx2()) values.push_back(row.fma_value);
   for (const quorin_harness::fp_state& s : quorin_harness::all_fp_states) {
     const InState hold(s);
+    const bool symmetric = std::string_view(s.name) != "downward" &&
+                           std::string_view(s.name) != "upward";
     for (double (*value)(float) : values) {
+      bool odd = true;
       for (std::uint32_t b = bits_of(0x1p-13f); b <= bits_of(0x1.ffffep-1f); b += 1021) {
         const float x = float_from_bits(b);
-        ASSERT_EQ(bits_of(value(-x)), bits_of(-value(x)))
-            << std::hexfloat << x << " in " << s.name << (value == row.fast_value ? "" : ", FMA");
+        odd &= bits_of(value(-x)) == bits_of(-value(x));
       }
+      EXPECT_EQ(odd, symmetric) << s.name << (value == row.fast_value ? "" : ", FMA");
     }
   }
 }

@@ -241,9 +241,9 @@ inline constexpr answered_range cbrt[] = {
      0x1.fffffep+2f, {0x1p-43, 0x1p-43, 0x1p-43, 0x1p-43}},
 };
 
-// The reference's branches, each a range. asinh_imp is exactly odd (it reflects), and so is
-// atanh_imp below 0.5, so their positive floats stand for the negative ones; atanh_imp is not
-// from 0.5 up, where each sign is a range of its own.
+// The reference's branches, each a range. asinh_imp is exactly odd (it reflects), so its
+// positive floats stand for the negative ones; atanh_imp is not in the directed modes, so
+// each sign of atanh is a range of its own.
 // In the directed modes E_f is twice the nearest bound: the approximations' error is the
 // same and each rounding at most doubles (measured: within 2^-0.1 of the nearest figure).
 // E_r in the directed modes, the largest of the three modes on any range up to 2^26, on
@@ -321,29 +321,41 @@ inline constexpr answered_range asinh[] = {
      asinh_large_directed, false, 1, 0, 0, asinh_large_fma},
 };
 
+// atanh runs its two lanes on x itself, {1 + x, 1 - x}: exactly odd rounding to nearest or
+// toward zero, not downward or upward, and the reference is not odd in the directed modes,
+// so each sign is a range of its own and every figure below is the larger of the two signs,
+// measured on every float in each mode. From 0.5 up (one step sums e ln2 + ln c + r, and
+// the factors 1/2 and -1/2 are folded in): E_f nearest / downward / upward / toward zero
+// 2^-50.71 / -49.73 / -49.81 / -49.82; E_r -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 /
+// -52.00, [0.5, 1 - 2^-20] 2^-52.41 / -51.41 / -51.41 / -51.41.
 inline constexpr error_bound atanh_bound = {0x1.4p-48, 0x1p-49};
 inline constexpr error_bound atanh_directed_bound = {0x1.4p-47, 0x1p-47};
 inline constexpr directed_bounds atanh_directed = {atanh_directed_bound, atanh_directed_bound,
                                                    atanh_directed_bound};
-// atanh's two lanes sum e ln2 + ln c + r before the polynomial's part and end on one step
-// with the factors 1/2 and -1/2 folded in: one rounding more than before, 2^-53 of each
-// logarithm, under the bounds. Its E_f on every float of each range, nearest / downward /
-// upward / toward zero (the value is exactly odd in every mode, so the positive floats of
-// [2^-13, 0.5) stand for the negative ones; both signs from 0.5 up give the same figures):
-// [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36, [0.5, 1 - 2^-20] 2^-50.98 / -50.94 /
-// -51.09 / -50.11. E_r, measured again with it: [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 /
-// -51.41, -[0.5, 1 - 2^-20] 2^-52.33 / -51.33 / -51.33 / -52.00, [0.5, 1 - 2^-20] 2^-52.41 /
-// -51.41 / -51.41 / -51.41.
-// atanh's FMA variant (fma rows): the plain evaluation's bounds, per mode. Its fused steps
-// round once where the plain ones round twice; measured on every float, nearest / downward /
-// upward / toward zero: [2^-13, 0.5) 2^-48.28 / -48.36 / -48.24 / -48.36 (the polynomial's
-// own error, next to 1 in the lanes, sets it on both paths), [0.5, 1 - 2^-20] 2^-51.18 /
-// -51.02 / -51.18 / -50.18, both signs.
+// The FMA variant from 0.5 up: the plain evaluation's bounds, per mode (measured on every
+// float 2^-50.87 / -50.29 / -50.18 / -50.18).
 inline constexpr fma_bounds atanh_fma = {0x1.4p-48, 0x1.4p-47, 0x1.4p-47, 0x1.4p-47};
+// Below 0.5 r = m (1/c) - 1 carries 1/c's rounding (2^-53) and, on the generic path, the
+// product's (half a unit, a whole one in a directed mode) in each logarithm where c is not
+// 1, that is from |x| = 2^-9 up (next to 1, c = 1 and r is exact): against atanh x >= 2^-9,
+// 2^-44.2 in round-to-nearest and 2^-43.6 in a directed mode at most, with the polynomial's
+// 2^-48.2 on top. Measured on the generic path 2^-44.66 / -44.19 / -43.82 / -44.20 (next to
+// |x| = 2^-9); on the FMA path, which rounds m (1/c) - 1 once, 2^-46.66 / -46.65 / -46.65 /
+// -46.64 (next to |x| = 3/2^9). E_r: -[2^-13, 0.5) 2^-52.01 / -51.47 / -51.48 / -51.41 and
+// [2^-13, 0.5) 2^-52.01 / -51.78 / -51.81 / -51.41: 4 times the largest, 2^-49.41, under
+// the directed bound 2^-47, and 2^-50.01 under the nearest 2^-49.
+inline constexpr error_bound atanh_below_half_bound = {0x1p-44, 0x1p-49};
+inline constexpr error_bound atanh_below_half_directed_bound = {0x1.8p-44, 0x1p-47};
+inline constexpr directed_bounds atanh_below_half_directed = {atanh_below_half_directed_bound,
+                                                              atanh_below_half_directed_bound,
+                                                              atanh_below_half_directed_bound};
+inline constexpr fma_bounds atanh_fma_below_half = {0x1.8p-46, 0x1.8p-46, 0x1.8p-46, 0x1.8p-46};
 inline constexpr answered_range atanh[] = {
     {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
-    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, true, atanh_bound, atanh_directed, false, 1, 0,
-     0, atanh_fma},
+    {"-[2^-13, 0.5)", -0x1.fffffep-2f, -0x1p-13f, false, atanh_below_half_bound,
+     atanh_below_half_directed, false, 1, 0, 0, atanh_fma_below_half},
+    {"[2^-13, 0.5)", 0x1p-13f, 0x1.fffffep-2f, false, atanh_below_half_bound,
+     atanh_below_half_directed, false, 1, 0, 0, atanh_fma_below_half},
     {"-[0.5, 1 - 2^-20]", -0x1.ffffep-1f, -0.5f, false, atanh_bound, atanh_directed, false, 1,
      0, 0, atanh_fma},
     {"[0.5, 1 - 2^-20]", 0.5f, 0x1.ffffep-1f, false, atanh_bound, atanh_directed, false, 1, 0,

@@ -1,7 +1,7 @@
 // Fast paths for acosh, asinh and atanh. Where the function vanishes, acosh and asinh take a
 // short polynomial (times sqrt(2(x - 1)) for acosh), with no logarithm; elsewhere they write
 // their function as ln v for a v formed in a few exact or singly rounded operations and take
-// the logarithm with quick_log; atanh is half of ln(1 + |x|) - ln(1 - |x|), whose two
+// the logarithm with quick_log; atanh is half of ln(1 + x) - ln(1 - x), whose two
 // logarithms of exact arguments run in the two lanes of one register, on quick_log1p's
 // table and polynomial. Each returns the narrowed value only when
 // the rounding margin shows it is the float that acosh_imp, asinh_imp or atanh_imp gives.
@@ -27,8 +27,9 @@
 // same order, so its double is the reference's in every mode, and neither reads the mode.
 //
 // The reductions are exact in every rounding mode: quick_log and atanh's two lanes cut their
-// argument on its bits and form m - c exactly (Sterbenz), 1 + x, 1 - x, x - 1 and the
-// squares of floats are exact, and no round-to-integer shift is used. In a directed mode
+// argument on its bits, quick_log forms m - c exactly and atanh m (1/c) - 1 from the rounded
+// product exactly (Sterbenz, both), 1 + x, 1 - x, x - 1 and the squares of floats are
+// exact, and no round-to-integer shift is used. In a directed mode
 // each remaining rounding may err by a whole unit, which the directed bounds
 // (fast_path_bounds.hpp) allow for. None of it runs on the x87 unit, nor does the covered
 // part of the reference (C library log and sqrt on doubles, and double arithmetic).
@@ -126,9 +127,9 @@ inline double quick_log_padded(double v) noexcept {
 
 // The margins' bounds (fast_path_bounds.hpp), per function over all its ranges: E_f above
 // quick_log's 2^-46.1 absolute against the smallest logarithm each takes (acosh 2^-45,
-// asinh 2^-42, atanh 2^-47.68), E_r 2^-49 for all three. The sums are margins of 2^8.1,
-// 2^11 and 57 units of the last place. In the directed modes the bounds are larger (E_f
-// doubled, E_r per mode), one margin for the three.
+// asinh 2^-42; atanh 2^-44 from 1/c's rounding below 0.5), E_r 2^-49 for all three. The sums
+// are margins of 2^8.1, 2^11 and 2^9 units of the last place. In the directed modes the
+// bounds are larger (E_f doubled, E_r per mode), one margin for the three.
 
 // acosh next to 1, x - 1 = y < 2^-5: acosh(1 + y) = sqrt(2y) (1 + y q(y)), with q of degree
 // 4 (tools/approximations/acosh_near_one.sollya, relative error below 2^-52.75). y and 2y are
@@ -195,27 +196,40 @@ inline double asinh_fast_value(float x) noexcept {
   return value;
 }
 
-// atanh |x| = (ln(1 + |x|) - ln(1 - |x|)) / 2: 1 + |x| and 1 - |x| are exact, and the two
-// logarithms have opposite signs, so the difference adds magnitudes and keeps their relative
-// error. Both run side by side in the two lanes of one register, each quick_log1p's
-// reduction, table and polynomial, with no division, whose latency would stand before the
-// table lookup. The constants are memory operands of the vector instructions (quick_log_pair's
-// reduction on this table's words: no 64-bit immediates moved into lanes), and the chain
-// after r is short: e ln2 + ln c + r is formed while the polynomial runs, and the factors
-// 1/2 and -1/2 of the two lanes go into the polynomial's coefficients and that sum (exact
-// scalings: nothing is subnormal), so that the sum of the lanes ends it. It runs on |x| and
-// the sign is set on the sum: the value is exactly odd in every rounding mode, which the
-// error bounds, measured on the positive floats of the range below 0.5, rest on. (Lanes
-// swapped for x < 0 would be odd in round-to-nearest only: in a directed mode the roundings
-// of the reduction stay those of the mode, and the factors' lanes those of the opposite.)
+// atanh x = (ln(1 + x) - ln(1 - x)) / 2: 1 + x and 1 - x are exact, and the two logarithms
+// have opposite signs, so the difference adds magnitudes and keeps their relative error. Both
+// run side by side in the two lanes of one register, each on quick_log1p's table and
+// polynomial, with no division, whose latency would stand before the table lookup. The
+// constants are memory operands of the vector instructions (no 64-bit immediates moved into
+// lanes), and the chain after r is short: e ln2 + ln c + r is formed while the polynomial
+// runs, and the factors 1/2 and -1/2 of the two lanes go into the polynomial's coefficients
+// and that sum (exact scalings: nothing is subnormal), so that the sum of the lanes ends it.
+// It runs on x itself, sign and all: no absolute value before the lanes and no sign set after
+// the sum, two steps off the chain. Rounding to nearest or toward zero the value is exactly
+// odd (a negative x runs the positive one's lanes swapped, and the last sum commutes);
+// downward and upward it is not, so each sign is a range of its own in the error bounds.
 struct atanh_pair_constants {
   double_pair one;              // 1 in both lanes
-  double_pair lane_sign;        // -0 in the second: 1 + |x|, 1 - |x|
+  double_pair lane_sign;        // -0 in the second: 1 + x, 1 - x
   __m128i low_end;              // quick_log_low_end in both lanes
   __m128i exponent_field;       // the 12 bits of sign and exponent
+  __m128i entry_bytes;          // 255 << 4: the byte offset of a 16-byte entry
   double_pair coefficients[4];  // quick_log1p's r^2 .. r^5 times 1/2 and -1/2
   double_pair ln2;
   double_pair halves;           // 1/2, -1/2
+  double_pair lane_factors;     // 1, -1: the FMA variant forms 1 + x, 1 - x in one step
+};
+
+// The two values of quick_log's table that atanh reads, 1/c and ln c, 16 bytes an entry, in
+// atanh's own copy (both code paths read it): the entry's byte offset is then a shift and a
+// mask of the lane, in the vector unit, and the address a base and that offset, with no
+// multiplication by 24 on the path to the loads.
+struct atanh_entry {
+  double inv_c;
+  double log_c;
+};
+struct atanh_table {
+  atanh_entry entries[256];
 };
 
 namespace kernel_tables {
@@ -228,45 +242,83 @@ alignas(16) inline constexpr atanh_pair_constants atanh_pair_values = {
     double_pair{0.0, -0.0},
     both_words(quick_log_low_end),
     both_words(0xfff0000000000000ull),
+    both_words(255u << 4),
     {halved(quick_log1p_coefficients[0]), halved(quick_log1p_coefficients[1]),
      halved(quick_log1p_coefficients[2]), halved(quick_log1p_coefficients[3])},
     both_lanes(quick_log_ln2),
     double_pair{0.5, -0.5},
+    double_pair{1.0, -1.0},
 };
+constexpr atanh_table pad_atanh_table() noexcept {
+  atanh_table t{};
+  for (int i = 0; i < 256; ++i) {
+    const quick_log_entry& e = quick_log_reduction[i];
+    t.entries[i] = {e.inv_c, e.log_c};
+  }
+  return t;
+}
+alignas(64) inline constexpr atanh_table atanh_reduction = pad_atanh_table();
+constexpr bool same_as_quick_log(const atanh_table& t) noexcept {
+  for (int i = 0; i < 256; ++i) {
+    const quick_log_entry& e = quick_log_reduction[i];
+    if (t.entries[i].inv_c != e.inv_c || t.entries[i].log_c != e.log_c) return false;
+  }
+  return true;
+}
+static_assert(sizeof(atanh_entry) == 16 && same_as_quick_log(atanh_reduction));
 }  // namespace kernel_tables
 
-// {1 + a, 1 - a}, both exact.
-inline double_pair atanh_pair_argument(const atanh_pair_constants& k, double a) noexcept {
-  return k.one + _mm_xor_pd(_mm_set1_pd(a), k.lane_sign);
+// {1 + x, 1 - x}, both exact.
+inline double_pair atanh_pair_argument(const atanh_pair_constants& k, double x) noexcept {
+  return k.one + _mm_xor_pd(_mm_set1_pd(x), k.lane_sign);
 }
 
-// u = {1 + a, 1 - a} = 2^e m lane by lane, m - c exact (Sterbenz) and
-// r = (m - c) (1/c) rounded once, on this table's constants.
-inline quick_log_pair_reduced atanh_pair_reduction(const atanh_pair_constants& k,
-                                                   double_pair u) noexcept {
-  return quick_log_pair_reduction(k.low_end, k.exponent_field, u);
-}
-
-// The sign of z set on the positive v: one or, with the sign taken early (copysign itself
-// would clear and merge on v's path).
-inline double with_sign_of(double v, double z) noexcept {
-  const double sign = std::copysign(0.0, z);
-  asm("orpd %1, %0" : "+x"(v) : "x"(sign));
-  return v;
+// u = {1 + x, 1 - x} = 2^e m lane by lane, m formed in the exponent field, and each lane's
+// entry (bits 44 .. 51 of u's offset from quick_log_low_end pick it, as quick_log_interval_of
+// does; bits 40 .. 51 under the mask are 16 times it). The two transfers of the byte offsets
+// to the address unit are the only scalar steps.
+struct atanh_pair_reduced {
+  double_pair e;
+  double_pair m;
+  const atanh_entry* low;
+  const atanh_entry* high;
+};
+inline atanh_pair_reduced atanh_pair_reduction(const atanh_pair_constants& k,
+                                               double_pair u) noexcept {
+  const __m128i b = _mm_castpd_si128(u);
+  const __m128i offset = _mm_sub_epi64(b, k.low_end);
+  // e << 52 is offset with its low 52 bits cleared; taking it from the exponent field
+  // divides by 2^e.
+  const double_pair m = _mm_castsi128_pd(_mm_sub_epi64(b, _mm_and_si128(offset, k.exponent_field)));
+  // e itself is the upper half of each lane shifted by 20 more, arithmetically.
+  const double_pair e = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srai_epi32(offset, 20), 0x0d));
+  const __m128i bytes = _mm_and_si128(_mm_srli_epi64(offset, 40), k.entry_bytes);
+  const char* base = reinterpret_cast<const char*>(kernel_tables::atanh_reduction.entries);
+  const auto* low = reinterpret_cast<const atanh_entry*>(
+      base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)));
+  const auto* high = reinterpret_cast<const atanh_entry*>(base + _mm_extract_epi16(bytes, 4));
+  return {e, m, low, high};
 }
 
 inline double atanh_fast_value(float x) noexcept {
   const atanh_pair_constants& k = *opaque_address(&kernel_tables::atanh_pair_values);
-  const double z = x;
-  const quick_log_pair_reduced in =
-      atanh_pair_reduction(k, atanh_pair_argument(k, std::fabs(z)));
-  const double_pair r = in.r;
+  const atanh_pair_reduced in = atanh_pair_reduction(k, atanh_pair_argument(k, double{x}));
+  const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&in.low->inv_c), &in.high->inv_c);
+  const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&in.low->log_c), &in.high->log_c);
+  // r = m (1/c) - 1: the product, within 2^-7 of 1, rounds once and the subtraction is
+  // exact (Sterbenz); with 1/c's own rounding that is 2^-52 absolute or so in each logarithm
+  // where c is not 1 (|x| from 2^-9 up), and none next to 1, where c = 1. No c to load.
+  const double_pair r = in.m * inv_c - k.one;
   const double_pair r2 = r * r;
-  const double_pair* c = k.coefficients;
-  const double_pair inner = (c[0] + r * c[1]) + r2 * (c[2] + r * c[3]);
-  const double_pair head = (in.e * k.ln2 + in.log_c) + r;
-  const double_pair halves = r2 * inner + head * k.halves;
-  return with_sign_of(_mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves))), z);
+  const double_pair r4 = r2 * r2;
+  const double_pair* p = k.coefficients;
+  // r^2 (p0 + r p1) and r^4 (p2 + r p3) side by side, and each added to the sum that ends
+  // the lane: two steps fewer after r than r^2 times the whole inner polynomial.
+  const double_pair low = r2 * (p[0] + r * p[1]);
+  const double_pair high = r4 * (p[2] + r * p[3]);
+  const double_pair head = (in.e * k.ln2 + log_c) + r;
+  const double_pair halves = (head * k.halves + low) + high;
+  return _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
 }
 
 // The reference's series below 2^-13, operation for operation. x^3 >= 2^-78 is normal and
@@ -294,9 +346,9 @@ inline bool acosh_fast(float x, float& result) noexcept {
   return margin.narrow_inside_range_in_any_mode_widened(acosh_fast_value(x), result);
 }
 
-// asinh and atanh are odd, and their fast values carry the sign of x, exactly odd. (E_r is
-// measured on both signs for atanh from 0.5 up, where its reference is not exactly odd;
-// asinh_imp is, by its reflection, and atanh_imp below 0.5.)
+// asinh is odd, and its fast value carries the sign of x, exactly odd, as asinh_imp is by its
+// reflection. atanh's value is exactly odd in round-to-nearest only, and atanh_imp is not in
+// the directed modes: its bounds are measured on both signs.
 inline bool asinh_fast(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   // 2^-26 <= |x| <= FLT_MAX.

@@ -156,24 +156,23 @@ QUORIN_MATH_FMA_TARGET inline double asinh_fast_value_fma(float x) noexcept {
   return value;
 }
 
-// atanh_fast_value with the polynomial in fused halves, e ln2 + ln c and the last step of
-// each lane fused; the argument and the reduction are the plain ones.
+// atanh_fast_value with 1 + x, 1 - x in one fused step (x times 1 and -1, plus 1: exact),
+// r = m (1/c) - 1 in one (no c, no subtraction on the chain: next to 1, where c = 1, still
+// exact), the polynomial in fused halves, e ln2 + ln c and the last step of each lane fused.
 QUORIN_MATH_FMA_TARGET inline double atanh_fast_value_fma(float x) noexcept {
   const atanh_pair_constants& k = *opaque_address(&kernel_tables::atanh_pair_values);
-  const double z = x;
-  const quick_log_pair_reduced in =
-      atanh_pair_reduction(k, atanh_pair_argument(k, std::fabs(z)));
-  const double_pair r = in.r;
+  const double_pair u = _mm_fmadd_pd(_mm_set1_pd(double{x}), k.lane_factors, k.one);
+  const atanh_pair_reduced in = atanh_pair_reduction(k, u);
+  const double_pair inv_c = _mm_loadh_pd(_mm_load_sd(&in.low->inv_c), &in.high->inv_c);
+  const double_pair log_c = _mm_loadh_pd(_mm_load_sd(&in.low->log_c), &in.high->log_c);
+  const double_pair r = _mm_fmsub_pd(in.m, inv_c, k.one);
   const double_pair r2 = r * r;
   const double_pair* c = k.coefficients;
   const double_pair inner =
       _mm_fmadd_pd(r2, _mm_fmadd_pd(r, c[3], c[2]), _mm_fmadd_pd(r, c[1], c[0]));
-  const double_pair head = _mm_fmadd_pd(in.e, k.ln2, in.log_c) + r;
+  const double_pair head = _mm_fmadd_pd(in.e, k.ln2, log_c) + r;
   const double_pair halves = _mm_fmadd_pd(r2, inner, head * k.halves);
-  double value = _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
-  const double sign = std::copysign(0.0, z);
-  asm("vorpd %1, %0, %0" : "+x"(value) : "x"(sign));
-  return value;
+  return _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
 }
 
 QUORIN_MATH_FMA_TARGET inline bool acosh_fast_fma(float x, float& result) noexcept {

@@ -10,12 +10,15 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <string_view>
 #include <vector>
 
 #include "bit_patterns.hpp"
 #include "harness/fp_state.hpp"
+#include "quorin/math/acosh_log_table.hpp"
+#include "quorin/math/asinh_log_table.hpp"
 #include "quorin/math/code_path.hpp"
 #include "quorin/math/fast_path_registry.hpp"
 #include "quorin/math/inverse_hyperbolic.hpp"
@@ -309,6 +312,47 @@ TEST(InverseHyperbolicFastPaths, DirectedModesNextToTheThreshold) {
   expect_identity_next_to_the_directed_threshold("acoshf", quorin_acoshf);
   expect_identity_next_to_the_directed_threshold("asinhf", quorin_asinhf);
   expect_identity_next_to_the_directed_threshold("atanhf", quorin_atanhf);
+}
+
+// The FMA path's logarithms for asinh and acosh pick their entries by the bits of |x| and of
+// y = x - 1: over each entry's interval, v (1/c) - 1 must stay inside the polynomial's
+// interval, and ln c must be the logarithm of the inverse of the 1/c stored, which the
+// reduction's exactness rests on. In long double, 11 bits beyond double: a table of another
+// layout or from another index fails by far more.
+template <class Entry, std::size_t n>
+void expect_log_table_holds_its_intervals(const Entry (&table)[n], const char* name,
+                                          long double (*v)(long double),
+                                          long double (*interval_end)(std::size_t, bool)) {
+  for (std::size_t k = 0; k < n; ++k) {
+    for (const bool last : {false, true}) {
+      const long double r = v(interval_end(k, last)) * table[k].inv_c - 1;
+      ASSERT_LT(std::fabs(r), 0x1.01p-7L) << name << " entry " << k << (last ? " last" : " first");
+    }
+    const long double log_c = -std::log(static_cast<long double>(table[k].inv_c));
+    ASSERT_LE(std::fabs(table[k].log_c - log_c), 0x1p-53L * std::fabs(log_c))
+        << name << " entry " << k;
+  }
+}
+
+TEST(InverseHyperbolicFastPaths, LogTablesHoldTheIntervalsTheirIndexPicks) {
+  namespace qd = quorin::math::detail;
+  static_assert(std::size(qd::asinh_log_table) == 1921);  // |x| from 2^-4 to 2^26
+  static_assert(std::size(qd::acosh_log_table) == 1984);  // y from 2^-5 to below 2^26
+  // asinh: the floats of entry k, bits(2^-4) + (k << 17) and on (2^26 alone in the last).
+  expect_log_table_holds_its_intervals(
+      qd::asinh_log_table, "asinh", [](long double a) { return a + std::sqrt(a * a + 1); },
+      [](std::size_t k, bool last) -> long double {
+        const auto first = static_cast<std::uint32_t>(0x3d800000u + (k << 17));
+        return float_from_bits(last && k < 1920 ? first + 0x1ffffu : first);
+      });
+  // acosh: the doubles y of entry k, bits(2^-5) + (k << 46) and on.
+  expect_log_table_holds_its_intervals(
+      qd::acosh_log_table, "acosh",
+      [](long double y) { return 1 + y + std::sqrt(y * y + 2 * y); },
+      [](std::size_t k, bool last) -> long double {
+        const std::uint64_t first = 0x3fa0000000000000u + (std::uint64_t{k} << 46);
+        return double_from_bits(last ? first + ((std::uint64_t{1} << 46) - 1) : first);
+      });
 }
 
 }  // namespace

@@ -263,7 +263,8 @@ inline constexpr answered_range cbrt[] = {
 // fused steps round once where the plain ones round twice, and quick_log_fma's
 // r = m (1/c) - 1 adds 2^-53 absolute (1/c's rounding), 2^-51 of acosh and 2^-49 of asinh at
 // most where they take it; measured (stride 64, every mode) within 2^-0.04 of the plain
-// figures: acosh 2^-45.58, asinh 2^-42.66, above 2^26 2^-49.78 (upward); full sweeps pending.
+// figures: acosh 2^-45.58, asinh 2^-42.66, above 2^26 2^-49.78 (upward); full sweeps pending
+// (above 2^26, 2^29.7 floats a function and mode: some 7 hours on 2 threads for the two).
 inline constexpr error_bound acosh_bound = {0x1p-45, 0x1p-49};
 inline constexpr error_bound acosh_directed_bound = {0x1p-44, 0x1p-47};
 inline constexpr directed_bounds acosh_directed = {acosh_directed_bound, acosh_directed_bound,
@@ -272,6 +273,13 @@ inline constexpr error_bound acosh_large_bound = {0x1p-48, 0x1p-48};
 inline constexpr error_bound acosh_large_directed_bound = {0x1p-47, 0x1p-47};
 inline constexpr directed_bounds acosh_large_directed = {
     acosh_large_directed_bound, acosh_large_directed_bound, acosh_large_directed_bound};
+// acosh's FMA variant takes ln v from 1 + 2^-5 to 2^26 on a table of its own, picked by
+// y = x - 1 (acosh_log_fma): below 2^-45.5 relative by its analysis. On every float of
+// [1 + 2^-5, 1.5) and [1.5, 2^26] in each mode, nearest / downward / upward / toward zero,
+// its value lies within 2^-50.15 / -50.15 / -50.47 / -50.15 and 2^-48.65 / -48.59 / -48.66 /
+// -48.59 of the reference's double, so E_f there is below 2^-48.3 with the reference's E_r
+// (2^-51.12 at most). quorin-error-bounds on every float of [1 + 2^-5, 1.5), each mode:
+// E_f 2^-50.26 / -49.85 / -50.22 / -49.99; the full sweep of [1.5, 2^26] pending.
 inline constexpr fma_bounds acosh_fma = {0x1p-45, 0x1p-44, 0x1p-44, 0x1p-44};
 inline constexpr fma_bounds acosh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
 inline constexpr answered_range acosh[] = {
@@ -293,15 +301,20 @@ inline constexpr error_bound asinh_large_bound = {0x1p-48, 0x1p-48};
 inline constexpr error_bound asinh_large_directed_bound = {0x1p-47, 0x1p-46};
 inline constexpr directed_bounds asinh_large_directed = {
     asinh_large_directed_bound, asinh_large_directed_bound, asinh_large_directed_bound};
-// Below 2^-13 the margin serves round-to-nearest only: in the directed modes the fast path
-// answers there with the reference's series itself, so the directed margin comes from the
-// other ranges.
 inline constexpr fma_bounds asinh_fma = {0x1p-42, 0x1p-41, 0x1p-41, 0x1p-41};
 inline constexpr fma_bounds asinh_large_fma = {0x1p-48, 0x1p-47, 0x1p-47, 0x1p-47};
-inline constexpr answered_range asinh_series = {
-    "[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, asinh_bound, {}, false, 1, 0, 0,
-    {0x1p-42, 0, 0, 0}};
-inline constexpr answered_range asinh_directed[] = {
+// asinh's FMA variant takes ln v from 2^-4 to 2^26 on a table of its own, picked by |x|
+// (asinh_log_fma): below 2^-43.5 relative by its analysis, under the rows' bounds, which the
+// odd polynomial below 2^-4 sets (2^-43.82 measured there). On every float of [2^-4, 0.5)
+// and [0.5, 2^26] in each mode, nearest / downward / upward / toward zero, its value lies
+// within 2^-48.19 / -47.30 / -47.14 / -47.83 and 2^-47.65 / -47.65 / -47.69 / -47.69 of the
+// reference's double, so E_f there is below 2^-46.9 with the reference's E_r (2^-50.86 at
+// most). quorin-error-bounds on every float of [2^-5, 0.5), each mode: E_f 2^-43.82 (the odd
+// polynomial's, below 2^-4); at stride 64 on [0.5, 2^26]: 2^-47.70 / -47.62 / -47.79 /
+// -47.66, the full sweep pending.
+// Below 2^-13 the fast path answers with the reference's series itself, in every mode.
+inline constexpr answered_range asinh[] = {
+    {"[2^-26, 2^-13)", 0x1p-26f, 0x1.fffffep-14f, true, {}, {}, true},  // the series itself
     {"[2^-13, 2^-5)", 0x1p-13f, 0x1.fffffep-6f, true, asinh_bound, asinh_directed_bounds, false,
      1, 0, 0, asinh_fma},
     {"[2^-5, 0.5)", 0x1p-5f, 0x1.fffffep-2f, true, asinh_bound, asinh_directed_bounds, false, 1,
@@ -311,9 +324,6 @@ inline constexpr answered_range asinh_directed[] = {
     {"(2^26, FLT_MAX]", 0x1.000002p26f, 0x1.fffffep+127f, true, asinh_large_bound,
      asinh_large_directed, false, 1, 0, 0, asinh_large_fma},
 };
-inline constexpr answered_range asinh[] = {asinh_series, asinh_directed[0], asinh_directed[1],
-                                           asinh_directed[2], asinh_directed[3]};
-static_assert(sizeof asinh == sizeof asinh_series + sizeof asinh_directed);
 
 // atanh runs its two lanes on x itself, {1 + x, 1 - x}: exactly odd rounding to nearest or
 // toward zero, not downward or upward, and the reference is not odd in the directed modes,

@@ -24,8 +24,7 @@
 // Below 2^-13 asinh and atanh lie within x^2/3 of x relative, and x is a float: in a directed
 // mode, where the floats are the boundaries, that is inside the margin for |x| below about
 // 2^-19. There the fast path runs the reference's own series, the same operations in the
-// same order, so its double is the reference's in every mode (atanh in every mode; asinh in
-// the directed modes only, round-to-nearest keeping the polynomial under the margin).
+// same order, so its double is the reference's in every mode, and neither reads the mode.
 //
 // The reductions are exact in every rounding mode: quick_log and atanh's two lanes cut their
 // argument on its bits, quick_log forms m - c exactly and atanh m (1/c) - 1 from the rounded
@@ -40,7 +39,8 @@
 // reference algorithm raises on every one of these inputs.
 //
 // inverse_hyperbolic_fast_fma.hpp has the FMA code path's variants: the same structure with
-// fused polynomials and logarithms (log_kernels_fma.hpp), and their own E_f rows.
+// fused polynomials and logarithms (log_kernels_fma.hpp; for acosh and asinh below 2^26,
+// tables picked by the argument's bits), and their own E_f rows.
 #pragma once
 
 #include <cmath>
@@ -161,7 +161,7 @@ inline double acosh_fast_value(float x) noexcept {
   return quick_log_padded(z + sqrt_sd(z * z - 1));
 }
 
-// asinh x for |x| below 2^-4: x + x^3 q(x^2), odd of degree 7 (tools/approximations/
+// asinh x for 2^-13 <= |x| < 2^-4: x + x^3 q(x^2), odd of degree 7 (tools/approximations/
 // asinh_odd.sollya, relative error below 2^-43.8, as small as quick_log's beyond 2^-4), on x
 // itself, so that the sign comes out of the polynomial. x^2 is exact for a float x, and
 // x^3 q(x^2) is below x/1500, so its roundings weigh little against the last addition's.
@@ -333,29 +333,17 @@ inline double atanh_series(double x) noexcept { return x + ((x * x) * x) / 3; }
 // probe of the mode and its branch, seven instructions of some fifty, leave every call;
 // about twice as many values fall through, each margin being a few thousand units of 2^28.
 
-// asinh's test: from 2^-13 up the same test in every mode at once as acosh's and atanh's.
-// Below 2^-13 asinh lies within x^2/3 of the float x, inside the directed margin, so there
-// the mode is read: a directed mode takes the reference's series (the value y, computed
-// already, is dropped) and round-to-nearest the odd polynomial under its own margin, whose
-// boundaries, the midpoints, lie far from x.
-inline bool asinh_narrow(const rounding_margin& margin, double y, float x,
-                         std::uint32_t magnitude, float& result) noexcept {
-  if (magnitude >= 0x39000000u) return margin.narrow_inside_range_in_any_mode(y, result);
-  if (__builtin_expect(round_to_nearest(), 1)) {
-    return margin.narrow_inside_range(y, result, rounding::nearest);
-  }
-  result = static_cast<float>(asinh_series(double{x}));  // |x| < 2^-13, a directed mode
-  return true;
-}
-
 // Each returns true with the result when it answers x, false to leave x to the reference.
 
+// acosh and asinh take the test of every mode widened to a power of two: one test
+// instruction for a mask and a compare, and twice the share falling through, which stays
+// below 2^-13 of their inputs.
 inline bool acosh_fast(float x, float& result) noexcept {
   // 1 < x <= FLT_MAX: negative x have the sign bit set and fall outside as unsigned patterns.
   if (bits_of(x) - 0x3f800001u > 0x7f7fffffu - 0x3f800001u) return false;
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::acosh),
                                           directed_margin_bound(fast_path_ranges::acosh));
-  return margin.narrow_inside_range_in_any_mode(acosh_fast_value(x), result);
+  return margin.narrow_inside_range_in_any_mode_widened(acosh_fast_value(x), result);
 }
 
 // asinh is odd, and its fast value carries the sign of x, exactly odd, as asinh_imp is by its
@@ -365,9 +353,13 @@ inline bool asinh_fast(float x, float& result) noexcept {
   const std::uint32_t magnitude = bits_of(x) & 0x7fffffffu;
   // 2^-26 <= |x| <= FLT_MAX.
   if (magnitude - 0x32800000u > 0x7f7fffffu - 0x32800000u) return false;
+  if (magnitude < 0x39000000u) {  // |x| < 2^-13: x - x^3/6 as the reference forms it
+    result = static_cast<float>(asinh_series(double{x}));
+    return true;
+  }
   static constexpr rounding_margin margin(margin_bound(fast_path_ranges::asinh),
-                                          directed_margin_bound(fast_path_ranges::asinh_directed));
-  return asinh_narrow(margin, asinh_fast_value(x), x, magnitude, result);
+                                          directed_margin_bound(fast_path_ranges::asinh));
+  return margin.narrow_inside_range_in_any_mode_widened(asinh_fast_value(x), result);
 }
 
 inline bool atanh_fast(float x, float& result) noexcept {

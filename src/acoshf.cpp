@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 extern "C" float quorin_acoshf(float x) noexcept {
-  if (__builtin_expect(quorin::math::detail::fma_path_selected(), 1)) return acoshf_fma(x);
+  if (quorin::math::detail::fma_path_selected()) return acoshf_fma(x);
   float fast;
   if (quorin::math::detail::acosh_fast(x, fast)) return fast;
   return quorin::math::detail::reference_acoshf(x);

@@ -437,20 +437,16 @@ inline constexpr answered_range lgamma_positive[] = {
      lgamma_positive_directed, false, 1, 0, 0, lgamma_positive_fma},
 };
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
-// In the directed modes, measured on every float of each range in each mode, relative to
-// |A| + |B|: largest E_f 2^-49.64 on (-2^23, -2^-26] downward and toward zero (2^-50.17 at
-// most on [-16, -2]), largest E_r 2^-49.59 toward zero on both. Bounds 12 x (E_f) and 24 x
-// (E_r) those.
+// Both logarithms on the shorter one (lgamma_log); errors relative to |A| + |B|. Largest E_f
+// on [-16, -2], every float in each mode: 2^-51.10 / -51.24 (generic / FMA path) in
+// round-to-nearest, 2^-50.09 / -50.16 directed. On (-2^23, -2^-26], every 64th float in each
+// mode (full sweep pending): 2^-50.72 / -50.58 and 2^-49.83 / -49.52 (upward, FMA path), 6
+// and 11 times below the bounds. Largest E_r 2^-49.59 toward zero on both ranges, every
+// float in each mode; the directed bounds are 24 x that. The FMA path runs the same kernels
+// with fused steps, each rounding once where the generic path rounds twice, so the generic
+// analysis holds for it.
 inline constexpr directed_bounds lgamma_negative_directed = {
     {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}, {0x1p-46, 0x1p-45}};
-// The FMA code path, relative to |A| + |B| as above: the generic analysis, fused steps
-// rounding once where it rounds twice. Measured on every 256th float of both ranges in each
-// mode (full sweep pending): largest E_f 2^-51.09 in round-to-nearest, 2^-49.99 directed.
-// Both logarithms on the shorter one (lgamma_log), measured again in each mode on both paths:
-// [-16, -2] on every float, largest E_f 2^-51.10 / -51.24 (generic / FMA) in round-to-nearest
-// and 2^-50.09 / -50.16 directed; (-2^23, -2^-26] on every 64th float (full sweep pending),
-// 2^-50.72 / -50.58 and 2^-49.83 / -49.52 (upward on the FMA path), 6 and 11 times below
-// the bounds.
 inline constexpr fma_bounds lgamma_negative_fma = {0x1p-48, 0x1p-46, 0x1p-46, 0x1p-46};
 inline constexpr answered_range lgamma_negative[] = {
     {"[-16, -2] /(|A|+|B|)", -16.0f, -2.0f, false, lgamma_negative_bound,

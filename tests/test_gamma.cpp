@@ -1,6 +1,7 @@
 // Gamma and log-gamma: the factorial table, the Lanczos sums, every branch of tgammaf and
 // lgammaf with its errno, and the exception flags both leave untouched.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cfenv>
 #include <cmath>
@@ -244,6 +245,15 @@ TEST(Lgammaf, LeavesSigngamAlone) {
   }
 }
 
+// Raises flags in both units. feraiseexcept raises overflow, underflow and inexact in the
+// x87 status word alone, while the gamma functions' guard reads and restores MXCSR: a caller
+// whose SSE arithmetic has raised inexact takes the guard's shorter way out, which only flags
+// raised in MXCSR itself reach.
+void raise_in_both_units(int flags) {
+  std::feraiseexcept(flags);
+  _mm_setcsr(_mm_getcsr() | static_cast<unsigned>(flags & FE_ALL_EXCEPT));
+}
+
 // Arguments through every branch of both functions, errors and NaNs included; the
 // signalling NaN raises invalid as soon as it is widened to double.
 const std::uint32_t flag_arguments[] = {
@@ -261,7 +271,7 @@ TEST(GammaFunctions, LeaveEveryExceptionFlagAsFound) {
     for (std::uint32_t x : flag_arguments) {
       for (float (*f)(float) : {quorin_tgammaf, quorin_lgammaf}) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        std::feraiseexcept(flags);
+        raise_in_both_units(flags);
         volatile float result = f(float_from_bits(x));
         (void)result;
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags)
@@ -311,7 +321,7 @@ void expect_same_as_reference(float (*f)(float), reference_result (*reference)(f
   const reference_result expected = reference(x);
   for (const int flags : {0, FE_INEXACT, FE_ALL_EXCEPT}) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::feraiseexcept(flags);
+    raise_in_both_units(flags);
     float result;
     const int error = errno_after([&] { result = f(x); });
     const int after = std::fetestexcept(FE_ALL_EXCEPT);
@@ -417,7 +427,7 @@ TEST(GammaFastPaths, OverflowTakesTheValueOfEachMode) {
       const bool has_fma = detail::processor_has_fma_avx2();
       for (const int before : {0, FE_ALL_EXCEPT}) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        std::feraiseexcept(before);
+        raise_in_both_units(before);
         const float generic = detail::tgamma_overflow_value(bits_of(c.x));
         const float fma = has_fma ? detail::tgamma_overflow_value_fma(bits_of(c.x)) : generic;
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << std::hexfloat << c.x;

@@ -486,7 +486,13 @@ TEST(GammaFastPaths, AnswerTinyResultsOnTheSubnormalGrid) {
       if (std::floor(x) == x) continue;
       for (bool (*fast)(float, float&) : tgamma_fast_paths()) {
         float answer;
-        if (fast(x, answer)) {
+        // Each path on its own, entered with inexact set: the underflow it raises must go.
+        std::feclearexcept(FE_ALL_EXCEPT);
+        raise_in_both_units(FE_INEXACT);
+        const bool answered_here = fast(x, answer);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT) << std::hexfloat << x;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (answered_here) {
           const reference_result expected = tgamma_reference(x);
           EXPECT_EQ(bits_of(answer), expected.bits) << std::hexfloat << x << " in " << s.name;
           if (std::fabs(answer) < 0x1p-126f) ++answered;

@@ -439,9 +439,10 @@ inline constexpr answered_range lgamma_positive[] = {
 inline constexpr error_bound lgamma_negative_bound = {0x1p-48, 0x1p-48};
 // Both logarithms on the shorter one (lgamma_log); errors relative to |A| + |B|. Largest E_f
 // on [-16, -2], every float in each mode: 2^-51.10 / -51.24 (generic / FMA path) in
-// round-to-nearest, 2^-50.09 / -50.16 directed. On (-2^23, -2^-26], every 64th float in each
-// mode (full sweep pending): 2^-50.72 / -50.58 and 2^-49.83 / -49.52 (upward, FMA path), 6
-// and 11 times below the bounds. Largest E_r 2^-49.59 toward zero on both ranges, every
+// round-to-nearest, 2^-50.09 / -50.16 directed. On (-2^23, -2^-26], the generic path on every
+// float in each mode: 2^-50.49 in round-to-nearest, 2^-49.53 / -49.49 / -49.53 directed (1008 s
+// on 5 threads); the FMA path on every 64th float (full sweep pending): 2^-50.58 and 2^-49.52
+// (upward), 6 and 11 times below the bounds. Largest E_r 2^-49.59 toward zero on both ranges, every
 // float in each mode; the directed bounds are 24 x that. The FMA path runs the same kernels
 // with fused steps, each rounding once where the generic path rounds twice, so the generic
 // analysis holds for it.
